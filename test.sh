@@ -1,0 +1,32 @@
+#!/usr/bin/env bash
+# Builds from scratch and runs every test. `./test.sh --sanitize` does the same under ASan+UBSan.
+set -euo pipefail
+cd "$(dirname "$0")"
+
+mode=release
+for arg in "$@"; do
+  case "$arg" in
+    --sanitize) mode=sanitize ;;
+    *) echo "usage: ./test.sh [--sanitize]" >&2; exit 2 ;;
+  esac
+done
+
+./tools/deps.sh
+
+jobs=$(nproc)
+if [ "$mode" = sanitize ]; then
+  dir=build-sanitize
+  flags=(-DCMAKE_BUILD_TYPE=Debug -DBEADLOOM_SANITIZE=ON -DBEADLOOM_BENCH=OFF)
+  export ASAN_OPTIONS=detect_leaks=1:abort_on_error=1:strict_string_checks=1
+  export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
+else
+  dir=build-test
+  flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
+fi
+
+rm -rf "$dir"
+cmake -S . -B "$dir" -G Ninja -DBEADLOOM_WERROR=ON "${flags[@]}"
+cmake --build "$dir" -j "$jobs"
+cd "$dir"
+export MESA_GLES_VERSION_OVERRIDE=3.0
+ctest --output-on-failure -j "$jobs" --timeout 600
