@@ -1,0 +1,108 @@
+#include "level/Level.h"
+
+#include "engine/Debug.h"
+
+#include <utility>
+
+namespace beadloom {
+namespace {
+
+bool IsHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f') || (c >= 'A' && c <= 'F');
+}
+
+bool IsLowerHexDigit(char c) {
+    return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
+}
+
+bool IsF(char c) {
+    return c == 'f' || c == 'F';
+}
+
+} // namespace
+
+Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+             std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+             const std::vector<std::string>& levelColorGrid)
+    : _levelIndex(levelIndex), _imageID(std::move(imageID)), _categoryID(std::move(categoryID)),
+      _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
+      _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
+      _levelColorGrid(levelColorGrid) {}
+
+engine::Color Level::ParseColorString(std::string_view text) {
+    std::string html;
+    html.reserve(text.size() + 1);
+    html += '#';
+    html += text;
+    engine::Color color = engine::Color::Clear();
+    if (!engine::Color::TryParseHtml(html, color)) {
+        return engine::Color::Clear();
+    }
+    return color;
+}
+
+bool Level::IsWellFormedCell(std::string_view cell) {
+    if (cell.size() != 8) {
+        return false;
+    }
+    for (char c : cell) {
+        if (!IsHexDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Level::IsCanonicalCell(std::string_view cell) {
+    if (cell.size() != 8) {
+        return false;
+    }
+    for (char c : cell) {
+        if (!IsLowerHexDigit(c)) {
+            return false;
+        }
+    }
+    return true;
+}
+
+bool Level::IsPaintableCell(std::string_view cell) {
+    if (!IsWellFormedCell(cell)) {
+        return false;
+    }
+    if (cell[6] == '0' && cell[7] == '0') {
+        return false;
+    }
+    if (IsF(cell[0]) && IsF(cell[2]) && IsF(cell[4])) {
+        return false;
+    }
+    return !(ParseColorString(cell) == engine::Color::White());
+}
+
+int Level::FirstMalformedCell(const std::vector<std::string>& grid) {
+    for (size_t k = 0; k < grid.size(); ++k) {
+        if (IsColumnZero(static_cast<int>(k))) {
+            continue;
+        }
+        if (!IsWellFormedCell(grid[k])) {
+            return static_cast<int>(k);
+        }
+    }
+    return -1;
+}
+
+bool Level::CheckGrid(std::string_view imageID, const std::vector<std::string>& grid) {
+    if (grid.size() != static_cast<size_t>(GridCells)) {
+        engine::Debug::LogError("Picture \"{}\": the colour grid has {} cells, expected {}", imageID,
+                                grid.size(), GridCells);
+        return false;
+    }
+    const int bad = FirstMalformedCell(grid);
+    if (bad >= 0) {
+        engine::Debug::LogError("Picture \"{}\": cell {} \"{}\" is not eight hexadecimal digits", imageID,
+                                bad, grid[static_cast<size_t>(bad)].substr(0, 16));
+        return false;
+    }
+    return true;
+}
+
+} // namespace beadloom

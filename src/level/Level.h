@@ -1,0 +1,84 @@
+#pragma once
+
+#include "engine/Color.h"
+
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace beadloom {
+
+// One level of the endless sequence: its number, picture, category, looks and the picture's
+// colour grid of 625 cell strings (row k / 25, column k mod 25). A value type; the record owns
+// its own copy of the grid.
+//
+// The cell rules below are the one place that decides what a cell means. The picture grid, the
+// bead spawner and the palette all call them, so a colour always has as many beads as it has
+// paintable pixels.
+class Level {
+public:
+    static constexpr int GridSide = 25;
+    static constexpr int GridCells = GridSide * GridSide;
+    // The conventional empty cell; column 0 of every row is treated as this.
+    static constexpr std::string_view EmptyCell = "ffffff00";
+
+    // The empty record: index 0, empty strings, no grid.
+    Level() = default;
+    Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+          std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+          const std::vector<std::string>& levelColorGrid);
+
+    int LevelIndex() const { return _levelIndex; }
+    const std::string& ImageID() const { return _imageID; }
+    const std::string& CategoryID() const { return _categoryID; }
+    const std::string& ImageNameTag() const { return _imageNameTag; }
+    const std::string& BackgroundName() const { return _backgroundName; }
+    // Colour strings as written in the data (no "#"); parse with ParseColorString.
+    const std::string& FloorColor() const { return _floorColor; }
+    const std::string& ProgressBarColorString() const { return _progressBarColorString; }
+    const std::vector<std::string>& LevelColorGrid() const { return _levelColorGrid; }
+
+    // True for the record that lookups return when nothing matches.
+    bool IsEmpty() const { return _levelIndex == 0 && _levelColorGrid.empty(); }
+
+    // "#" + text parsed as RRGGBB or RRGGBBAA (either case), each byte / 255; anything else gives
+    // transparent black.
+    static engine::Color ParseColorString(std::string_view text);
+
+    // Column 0 (k = 0, 25, ..., 600) never becomes a pixel or a bead; its piece is ignored.
+    static constexpr bool IsColumnZero(int cellIndex) {
+        return cellIndex >= 0 && cellIndex % GridSide == 0 && cellIndex <= GridCells - GridSide;
+    }
+
+    // Exactly eight hexadecimal digits, either case.
+    static bool IsWellFormedCell(std::string_view cell);
+    // Eight lower-case hexadecimal digits: the form the content is written in.
+    static bool IsCanonicalCell(std::string_view cell);
+
+    // A cell that receives a bead. Not paintable: a malformed cell; alpha digits "00"; opaque
+    // white; red, green and blue high digits all "f" (each byte at least f0). Digits compare
+    // without regard to case, so "F0F5F9FF" is near-white like "f0f5f9ff": the white and
+    // near-white rules then agree for every spelling of a colour.
+    static bool IsPaintableCell(std::string_view cell);
+
+    // Index of the first cell that is not well-formed, column 0 excluded (its piece is ignored),
+    // or -1 when every other cell is well-formed.
+    static int FirstMalformedCell(const std::vector<std::string>& grid);
+
+    // Check used before building a picture's cells: the grid has 625 cells and every cell outside
+    // column 0 is well-formed. Otherwise logs an error naming the picture and the cell index (or
+    // the size) and returns false; the caller then builds nothing.
+    static bool CheckGrid(std::string_view imageID, const std::vector<std::string>& grid);
+
+private:
+    int _levelIndex = 0;
+    std::string _imageID;
+    std::string _categoryID;
+    std::string _imageNameTag;
+    std::string _backgroundName;
+    std::string _floorColor;
+    std::string _progressBarColorString;
+    std::vector<std::string> _levelColorGrid;
+};
+
+} // namespace beadloom

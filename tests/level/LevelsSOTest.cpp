@@ -1,0 +1,240 @@
+#include "level/LevelsSO.h"
+
+#include "level/Level.h"
+#include "level/XMLLoader.h"
+
+#include "engine/Color.h"
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <string>
+#include <vector>
+
+using beadloom::Level;
+using beadloom::LevelsSO;
+using beadloom::XMLLoader;
+using engine::Color;
+using engine::LogCapture;
+using engine::LogLevel;
+using engine::Resources;
+
+namespace {
+
+std::filesystem::path Pack(const std::string& name) {
+    return std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "levels" / name;
+}
+
+class LevelsSOTest : public ::testing::Test {
+protected:
+    void SetUp() override { _oldRoot = Resources::Root(); }
+    void TearDown() override {
+        XMLLoader::Clear();
+        Resources::SetRoot(_oldRoot);
+    }
+    void Build(const std::string& pack) {
+        Resources::SetRoot(Pack(pack));
+        _table.LoadLevels();
+    }
+    std::filesystem::path _oldRoot;
+    LevelsSO _table;
+};
+
+} // namespace
+
+TEST(LevelsSO, SplitsRowsKeepingEmptyPieces) {
+    const struct {
+        std::string row;
+        std::vector<std::string> cells;
+    } cases[] = {
+        {"", {""}},           {"a", {"a"}}, {",a", {"", "a"}}, {"a,", {"a", ""}}, {"a,,b", {"a", "", "b"}},
+        {",,", {"", "", ""}},
+    };
+    for (const auto& c : cases) {
+        std::vector<std::string> cells{"kept"};
+        LevelsSO::SplitRow(c.row, cells);
+        std::vector<std::string> expected{"kept"};
+        expected.insert(expected.end(), c.cells.begin(), c.cells.end());
+        EXPECT_EQ(cells, expected) << '"' << c.row << '"';
+    }
+}
+
+TEST(LevelsSO, AcceptsOnlyPlainNames) {
+    const struct {
+        std::string name;
+        bool plain;
+    } cases[] = {
+        {"cat_01", true}, {"Big-Tree", true}, {"", false},  {"../x", false}, {"a/b", false},
+        {"a b", false},   {"a.png", false},   {"é", false}, {"a\\b", false}, {std::string("a\0b", 3), false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(LevelsSO::IsPlainName(c.name), c.plain) << c.name;
+    }
+}
+
+TEST_F(LevelsSOTest, BuildsRecordsInLevelOrderFromBothDocuments) {
+    Build("good");
+    ASSERT_EQ(_table.Levels().size(), 3u);
+    const Level& first = _table.ReturnLevelOfIndex(1);
+    EXPECT_EQ(first.LevelIndex(), 1);
+    EXPECT_EQ(first.ImageID(), "heart");
+    EXPECT_EQ(first.CategoryID(), "shapes");
+    EXPECT_EQ(first.ImageNameTag(), "Red Heart");
+    EXPECT_EQ(first.BackgroundName(), "bg_sky");
+    EXPECT_EQ(first.FloorColor(), "aabbcc");
+    EXPECT_EQ(first.ProgressBarColorString(), "ff880080");
+    EXPECT_EQ(_table.ReturnLevelOfIndex(2).ProgressBarColorString(), ""); // attribute missing
+    for (int n = 1; n <= 3; ++n) {
+        EXPECT_EQ(_table.Levels()[static_cast<size_t>(n - 1)].LevelIndex(), n);
+    }
+}
+
+TEST_F(LevelsSOTest, LeadingCommaRowsOf24ColoursGive625Cells) {
+    Build("good");
+    const auto& grid = _table.ReturnLevelOfIndex(1).LevelColorGrid();
+    ASSERT_EQ(grid.size(), 625u);
+    EXPECT_EQ(grid[0], "");
+    EXPECT_EQ(grid[1], "00aa00ff");
+    EXPECT_EQ(grid[25], "");
+    EXPECT_EQ(grid[624], "ff0000ff");
+    // A colour written in column 0 stays in the record; the cell rules ignore it.
+    EXPECT_EQ(_table.ReturnLevelOfIndex(2).LevelColorGrid()[75], "123456ff");
+}
+
+TEST_F(LevelsSOTest, LookupsReturnFirstMatchOrTheEmptyRecord) {
+    Build("good");
+    // Levels 1 and 3 share a picture: the lower level number wins.
+    EXPECT_EQ(_table.ReturnLevelWithImageID("heart").LevelIndex(), 1);
+    EXPECT_EQ(_table.ReturnLevelWithImageID("star").LevelIndex(), 2);
+    for (const Level* empty :
+         {&_table.ReturnLevelWithImageID("Heart"), &_table.ReturnLevelWithImageID(""),
+          &_table.ReturnLevelOfIndex(0), &_table.ReturnLevelOfIndex(4), &_table.ReturnLevelOfIndex(-1)}) {
+        EXPECT_TRUE(empty->IsEmpty());
+        EXPECT_EQ(empty->LevelIndex(), 0);
+        EXPECT_EQ(empty->ImageID(), "");
+        EXPECT_TRUE(empty->LevelColorGrid().empty());
+    }
+}
+
+TEST_F(LevelsSOTest, RebuildingReplacesTheTable) {
+    Build("good");
+    Build("malformed");
+    EXPECT_TRUE(_table.Levels().empty());
+    EXPECT_TRUE(_table.ReturnLevelOfIndex(1).IsEmpty());
+}
+
+TEST_F(LevelsSOTest, LeavesOutUnsafePictureIdsAndClearsUnsafeBackgrounds) {
+    LogCapture capture;
+    Build("bad");
+    // Level 6's picture id is "../etc"; level 8 has no element (the ids jump to 9).
+    EXPECT_TRUE(_table.ReturnLevelOfIndex(6).IsEmpty());
+    EXPECT_TRUE(_table.ReturnLevelWithImageID("../etc").IsEmpty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Level 6: picture id \"../etc\" is not a plain name"));
+    EXPECT_TRUE(_table.ReturnLevelOfIndex(8).IsEmpty());
+    EXPECT_TRUE(capture.Contains(LogLevel::Error, "Level 8 has no level element"));
+    EXPECT_TRUE(_table.ReturnLevelWithImageID("gap").IsEmpty()); // id 9 is beyond the count of 8
+
+    const Level& bgbad = _table.ReturnLevelOfIndex(7);
+    EXPECT_EQ(bgbad.ImageID(), "bgbad");
+    EXPECT_EQ(bgbad.BackgroundName(), "");
+    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "background name \"../../x\""));
+
+    EXPECT_EQ(_table.ReturnLevelOfIndex(5).LevelIndex(), 5);            // found by scan after the gap
+    EXPECT_TRUE(_table.ReturnLevelOfIndex(1).LevelColorGrid().empty()); // no grid for "nogrid"
+}
+
+TEST(Level, OwnsACopyOfItsGrid) {
+    std::vector<std::string> grid{"aabbccff", "ffffff00"};
+    const Level level(4, "id", "cat", "Name", "bg", "ffffff", "000000", grid);
+    grid[0] = "changed";
+    grid.push_back("more");
+    EXPECT_EQ(level.LevelColorGrid(), (std::vector<std::string>{"aabbccff", "ffffff00"}));
+    EXPECT_FALSE(level.IsEmpty());
+}
+
+TEST(Level, DecidesWhichCellsArePaintable) {
+    const struct {
+        const char* cell;
+        bool paintable;
+    } cases[] = {
+        {"ffffff00", false}, // the empty cell
+        {"fafbfc80", false}, // near-white, whatever the alpha
+        {"f0f5f9ff", false}, // near-white
+        {"ffffffff", false}, // opaque white
+        {"aabbcc00", false}, // transparent
+        {"efffffff", true},
+        {"aabbcc01", true},
+        {"ff0000ff", true},
+        {"f0f5e9ff", true},
+        // Upper case follows the same rules, so white and near-white agree for every spelling.
+        {"FFFFFFFF", false},
+        {"F0F5F9FF", false},
+        {"FfFfFf00", false},
+        {"AABBCC00", false},
+        {"AABBCC01", true},
+        {"EFFFFFFF", true},
+        // Not a cell: never paintable.
+        {"", false},
+        {"aabbcc", false},
+        {"aabbccdd1", false},
+        {"gg0000ff", false},
+        {" abbccff", false},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Level::IsPaintableCell(c.cell), c.paintable) << c.cell;
+    }
+}
+
+TEST(Level, ParsesColourStringsWithHashPrepended) {
+    const struct {
+        const char* text;
+        Color color;
+    } cases[] = {
+        {"aabbcc", {170 / 255.0f, 187 / 255.0f, 204 / 255.0f, 1.0f}},
+        {"AABBCC80", {170 / 255.0f, 187 / 255.0f, 204 / 255.0f, 128 / 255.0f}},
+        {"ffffff00", {1, 1, 1, 0}},
+        {"", Color::Clear()},
+        {"zz1122", Color::Clear()},
+        {"#aabbcc", Color::Clear()}, // the data never carries the "#"
+        {"abc", Color::Clear()},
+        {"aabbccd", Color::Clear()},
+    };
+    for (const auto& c : cases) {
+        EXPECT_EQ(Level::ParseColorString(c.text), c.color) << c.text;
+    }
+}
+
+TEST(Level, GridCheckNamesPictureAndCellAndIgnoresColumnZero) {
+    std::vector<std::string> grid(625, "aabbccff");
+    grid[0] = "";
+    grid[50] = "junk"; // column 0
+    grid[600] = "";    // column 0 of the last row
+    {
+        LogCapture capture;
+        EXPECT_EQ(Level::FirstMalformedCell(grid), -1);
+        EXPECT_TRUE(Level::CheckGrid("tree", grid));
+        EXPECT_TRUE(capture.Records().empty());
+    }
+    const struct {
+        size_t index;
+        std::string cell;
+    } cases[] = {{51, "aabbc"}, {51, "aabbccf"}, {624, "xxbbccff"}, {1, ""}, {26, "aabbccffaa"}};
+    for (const auto& c : cases) {
+        auto bad = grid;
+        bad[c.index] = c.cell;
+        LogCapture capture;
+        EXPECT_EQ(Level::FirstMalformedCell(bad), static_cast<int>(c.index));
+        EXPECT_FALSE(Level::CheckGrid("tree", bad));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "Picture \"tree\": cell " + std::to_string(c.index)))
+            << c.cell;
+    }
+    for (size_t size : {0u, 600u, 626u}) {
+        std::vector<std::string> wrong(size, "aabbccff");
+        LogCapture capture;
+        EXPECT_FALSE(Level::CheckGrid("tree", wrong));
+        EXPECT_TRUE(
+            capture.Contains(LogLevel::Error, "has " + std::to_string(size) + " cells, expected 625"));
+    }
+}
