@@ -1,0 +1,8 @@
+#include "core/AppData.h"
+
+namespace beadloom {
+
+std::string AppData::GDPRAccepted = "gdprAccepted";
+constinit bool AppData::connectedToInternet = false;
+
+} // namespace beadloom
