@@ -1,0 +1,146 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Light.h"
+
+#include <glm/mat4x4.hpp>
+#include <glm/vec4.hpp>
+
+#include <cstdint>
+#include <filesystem>
+#include <vector>
+
+namespace engine {
+
+class Mesh;
+class Texture;
+class UiDrawList;
+
+// How a 3D draw item is shaded. Items with equal meshes and materials share one instanced
+// draw call.
+struct Material3D {
+    const Texture* texture = nullptr; // multiplies the colour; null for none
+    // Alpha-blended (for fades): drawn after the opaque items, sorted back to front, without
+    // writing depth.
+    bool transparent = false;
+    bool unlit = false; // the colour as it is, without light
+};
+
+struct FrameStats {
+    int drawCalls = 0;
+    int instances = 0;  // 3D items
+    long triangles = 0; // 3D and 2D
+    int uiBatches = 0;
+};
+
+// Draws one frame: a lit 3D pass with one camera and one directional light, then the 2D lists.
+//
+//   renderer.BeginFrame(w, h, clear);
+//   renderer.SetCamera(camera); renderer.SetLight(light);      // any time before EndFrame
+//   renderer.Submit3D(mesh, model, colour);                     // any number
+//   renderer.SubmitUi(worldList, canvasModel);                  // world-space canvases
+//   renderer.SubmitUi(screenList);                              // screen-space canvases, in order
+//   renderer.EndFrame();                                        // draws everything
+//
+// Draw order: opaque 3D (depth tested and written, grouped by mesh into instanced calls), then
+// world-space lists (depth tested, not written, in submission order), then transparent 3D (back
+// to front), then screen-space lists in submission order, each over the last.
+//
+// Submitted pointers (meshes, textures, lists) must stay valid until EndFrame returns. The
+// grouping and the counts are the same for every back end, so NullRenderer reports the draw
+// calls the GL renderer would make.
+class Renderer {
+public:
+    virtual ~Renderer() = default;
+
+    void BeginFrame(int viewportWidth, int viewportHeight, Color clearColor);
+    void SetCamera(const Camera& camera) { _camera = camera; }
+    const Camera& GetCamera() const { return _camera; }
+    void SetLight(const DirectionalLight& light) { _light = light; }
+    const DirectionalLight& GetLight() const { return _light; }
+
+    // `color` overrides the material colour ("_Color"); alpha < 1 only shows when transparent.
+    void Submit3D(const Mesh* mesh, const glm::mat4& model, Color color, bool transparent = false);
+    void Submit3D(const Mesh* mesh, const glm::mat4& model, Color color, const Material3D& material);
+    // A screen-space list: units are viewport pixels, origin top-left, y down.
+    void SubmitUi(const UiDrawList& list);
+    // A world-space list: `model` maps list units to world space. List y points down, so an
+    // upright canvas has a negative y scale in `model`.
+    void SubmitUi(const UiDrawList& list, const glm::mat4& model);
+    void EndFrame();
+
+    // Figures of the last finished frame.
+    int DrawCallCount() const { return _stats.drawCalls; }
+    const FrameStats& LastFrameStats() const { return _stats; }
+    int ViewportWidth() const { return _viewportWidth; }
+    int ViewportHeight() const { return _viewportHeight; }
+
+    // True for back ends that draw nothing.
+    virtual bool IsHeadless() const = 0;
+    // The last frame's pixels, RGBA8, rows from the top, alpha 255. Call after EndFrame (before
+    // the window swaps). False when there is nothing to read (headless).
+    virtual bool ReadPixels(std::vector<uint8_t>& rgba, int& width, int& height) = 0;
+    // ReadPixels written as a PNG file. False (with a warning) when it cannot be done.
+    bool SaveScreenshot(const std::filesystem::path& path);
+
+protected:
+    // Per-instance data as the GL renderer streams it: model matrix columns, then colour.
+    struct InstanceData {
+        glm::mat4 model;
+        glm::vec4 color;
+    };
+    // Instances [firstInstance, firstInstance + instanceCount) of FramePlan::instances drawn
+    // with one mesh and material.
+    struct Batch3D {
+        const Mesh* mesh = nullptr;
+        Material3D material;
+        uint32_t firstInstance = 0;
+        uint32_t instanceCount = 0;
+    };
+    struct UiSubmission {
+        const UiDrawList* list = nullptr;
+        bool worldSpace = false;
+        glm::mat4 model{1.0f};
+    };
+    struct FramePlan {
+        int width = 0;
+        int height = 0;
+        Color clearColor;
+        Camera camera;
+        DirectionalLight light;
+        glm::mat4 viewProjection{1.0f};
+        std::vector<InstanceData> instances;
+        std::vector<Batch3D> opaque;
+        std::vector<Batch3D> transparent;
+        std::vector<UiSubmission> worldUi;
+        std::vector<UiSubmission> screenUi;
+    };
+
+    // Draws a planned frame.
+    virtual void Execute(const FramePlan& plan) = 0;
+
+private:
+    struct Item {
+        const Mesh* mesh;
+        Material3D material;
+        glm::mat4 model;
+        glm::vec4 color;
+        float depth; // along the camera's forward axis, for sorting the transparent ones
+    };
+    void Plan();
+
+    bool _inFrame = false;
+    int _viewportWidth = 0;
+    int _viewportHeight = 0;
+    Color _clearColor;
+    Camera _camera;
+    DirectionalLight _light;
+    std::vector<Item> _opaqueItems;
+    std::vector<Item> _transparentItems;
+    std::vector<uint32_t> _groupScratch;
+    FramePlan _plan;
+    FrameStats _stats;
+};
+
+} // namespace engine

@@ -1,0 +1,375 @@
+#include "engine/render/SdfFont.h"
+
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/render/UiDrawList.h"
+
+#include <stb_truetype.h>
+
+#include <algorithm>
+#include <cmath>
+
+namespace engine {
+
+namespace {
+
+constexpr char32_t kFirstAscii = 32;
+constexpr char32_t kLastAscii = 126;
+constexpr int kAsciiCount = static_cast<int>(kLastAscii - kFirstAscii + 1);
+constexpr unsigned char kOnEdge = 128;
+
+std::u32string DecodeUtf8(std::string_view s) {
+    std::u32string out;
+    out.reserve(s.size());
+    size_t i = 0;
+    while (i < s.size()) {
+        const auto b0 = static_cast<unsigned char>(s[i]);
+        int extra = 0;
+        char32_t cp = 0;
+        if (b0 < 0x80) {
+            cp = b0;
+        } else if ((b0 & 0xe0) == 0xc0) {
+            cp = b0 & 0x1f;
+            extra = 1;
+        } else if ((b0 & 0xf0) == 0xe0) {
+            cp = b0 & 0x0f;
+            extra = 2;
+        } else if ((b0 & 0xf8) == 0xf0) {
+            cp = b0 & 0x07;
+            extra = 3;
+        } else {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        if (i + static_cast<size_t>(extra) >= s.size()) {
+            out.push_back(0xfffd);
+            break;
+        }
+        bool valid = true;
+        for (int k = 1; k <= extra; ++k) {
+            const auto b = static_cast<unsigned char>(s[i + static_cast<size_t>(k)]);
+            if ((b & 0xc0) != 0x80) {
+                valid = false;
+                break;
+            }
+            cp = (cp << 6) | (b & 0x3f);
+        }
+        if (!valid) {
+            out.push_back(0xfffd);
+            ++i;
+            continue;
+        }
+        out.push_back(cp);
+        i += static_cast<size_t>(extra) + 1;
+    }
+    return out;
+}
+
+struct Bitmap {
+    char32_t codepoint = 0;
+    unsigned char* pixels = nullptr;
+    int w = 0;
+    int h = 0;
+    int xoff = 0;
+    int yoff = 0;
+    float advance = 0.0f;
+    int x = 0;
+    int y = 0;
+};
+
+} // namespace
+
+SdfFont::~SdfFont() = default;
+
+std::shared_ptr<SdfFont> SdfFont::Load(std::string_view name, const SdfFontOptions& options) {
+    auto bytes = Resources::LoadBytes(name, {".ttf"});
+    if (!bytes) {
+        Debug::LogWarning("SdfFont: font \"{}\" not found (looked for {}.ttf under {})", name, name,
+                          Resources::Root().string());
+        return nullptr;
+    }
+    return FromTtf(std::move(*bytes), name, options);
+}
+
+std::shared_ptr<SdfFont> SdfFont::FromTtf(std::vector<unsigned char> ttf, std::string_view name,
+                                          const SdfFontOptions& options) {
+    std::shared_ptr<SdfFont> font(new SdfFont());
+    font->_name = std::string(name);
+    font->_options = options;
+    font->_ttf = std::move(ttf);
+    font->_info = std::make_unique<stbtt_fontinfo>();
+    stbtt_fontinfo& info = *font->_info;
+    const int offset = font->_ttf.empty() ? -1 : stbtt_GetFontOffsetForIndex(font->_ttf.data(), 0);
+    if (offset < 0 || !stbtt_InitFont(&info, font->_ttf.data(), offset)) {
+        Debug::LogWarning("SdfFont: font \"{}\" is not a TrueType font stb_truetype can read", name);
+        return nullptr;
+    }
+    font->_scale = stbtt_ScaleForPixelHeight(&info, options.glyphPixelHeight);
+    int ascent = 0;
+    int descent = 0;
+    int lineGap = 0;
+    stbtt_GetFontVMetrics(&info, &ascent, &descent, &lineGap);
+    font->_ascent = static_cast<float>(ascent) * font->_scale;
+    font->_descent = static_cast<float>(descent) * font->_scale;
+    font->_lineHeight = static_cast<float>(ascent - descent + lineGap) * font->_scale;
+
+    std::u32string codepoints;
+    for (char32_t c = kFirstAscii; c <= kLastAscii; ++c) {
+        codepoints.push_back(c);
+    }
+    codepoints += options.extraCodepoints;
+
+    std::vector<Bitmap> bitmaps;
+    const float distScale = static_cast<float>(kOnEdge) / static_cast<float>(std::max(1, options.padding));
+    for (const char32_t cp : codepoints) {
+        if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 || font->_glyphs.count(cp) != 0) {
+            continue;
+        }
+        Bitmap b;
+        b.codepoint = cp;
+        int advance = 0;
+        int bearing = 0;
+        stbtt_GetCodepointHMetrics(&info, static_cast<int>(cp), &advance, &bearing);
+        b.advance = static_cast<float>(advance) * font->_scale;
+        b.pixels = stbtt_GetCodepointSDF(&info, font->_scale, static_cast<int>(cp), options.padding, kOnEdge,
+                                         distScale, &b.w, &b.h, &b.xoff, &b.yoff);
+        bitmaps.push_back(b);
+        font->_glyphs[cp] = Glyph{};
+    }
+    if (font->_glyphs.count(U'?') == 0) {
+        for (Bitmap& b : bitmaps) {
+            stbtt_FreeSDF(b.pixels, nullptr);
+        }
+        Debug::LogWarning("SdfFont: font \"{}\" has no ASCII glyphs", name);
+        return nullptr;
+    }
+
+    // Shelf packing, tallest first, one pixel apart.
+    std::vector<Bitmap*> order;
+    for (Bitmap& b : bitmaps) {
+        order.push_back(&b);
+    }
+    std::stable_sort(order.begin(), order.end(),
+                     [](const Bitmap* a, const Bitmap* b) { return a->h > b->h; });
+    const int atlasW = options.atlasWidth;
+    int x = 1;
+    int y = 1;
+    int rowH = 0;
+    for (Bitmap* b : order) {
+        if (b->pixels == nullptr) {
+            continue;
+        }
+        if (x + b->w + 1 > atlasW) {
+            x = 1;
+            y += rowH + 1;
+            rowH = 0;
+        }
+        b->x = x;
+        b->y = y;
+        x += b->w + 1;
+        rowH = std::max(rowH, b->h);
+    }
+    int atlasH = 16;
+    while (atlasH < y + rowH + 1) {
+        atlasH *= 2;
+    }
+    std::vector<uint8_t> pixels(static_cast<size_t>(atlasW) * static_cast<size_t>(atlasH) * 4, 0);
+    for (size_t i = 0; i < pixels.size(); i += 4) {
+        pixels[i] = pixels[i + 1] = pixels[i + 2] = 255;
+    }
+    const float invW = 1.0f / static_cast<float>(atlasW);
+    const float invH = 1.0f / static_cast<float>(atlasH);
+    for (const Bitmap& b : bitmaps) {
+        Glyph& g = font->_glyphs[b.codepoint];
+        g.advance = b.advance;
+        if (b.pixels == nullptr) {
+            continue;
+        }
+        for (int row = 0; row < b.h; ++row) {
+            for (int col = 0; col < b.w; ++col) {
+                const size_t dst = (static_cast<size_t>(b.y + row) * static_cast<size_t>(atlasW) +
+                                    static_cast<size_t>(b.x + col)) *
+                                   4;
+                pixels[dst + 3] = b.pixels[row * b.w + col];
+            }
+        }
+        g.uv = Rect(static_cast<float>(b.x) * invW, 1.0f - static_cast<float>(b.y + b.h) * invH,
+                    static_cast<float>(b.w) * invW, static_cast<float>(b.h) * invH);
+        g.offset = {static_cast<float>(b.xoff), static_cast<float>(b.yoff)};
+        g.size = {static_cast<float>(b.w), static_cast<float>(b.h)};
+        stbtt_FreeSDF(b.pixels, nullptr);
+    }
+    TextureOptions texOptions;
+    texOptions.premultiply = false;
+    font->_atlas = std::make_shared<Texture>(atlasW, atlasH, std::move(pixels), texOptions,
+                                             std::string(name) + " atlas");
+
+    font->_asciiKerning.assign(static_cast<size_t>(kAsciiCount * kAsciiCount), 0.0f);
+    for (int a = 0; a < kAsciiCount; ++a) {
+        for (int b = 0; b < kAsciiCount; ++b) {
+            const int k = stbtt_GetCodepointKernAdvance(&info, static_cast<int>(kFirstAscii) + a,
+                                                        static_cast<int>(kFirstAscii) + b);
+            font->_asciiKerning[static_cast<size_t>(a * kAsciiCount + b)] =
+                static_cast<float>(k) * font->_scale;
+        }
+    }
+    return font;
+}
+
+const SdfFont::Glyph* SdfFont::GlyphFor(char32_t c) const {
+    auto it = _glyphs.find(c);
+    if (it == _glyphs.end()) {
+        it = _glyphs.find(U'?');
+    }
+    return it != _glyphs.end() ? &it->second : nullptr;
+}
+
+float SdfFont::Kerning(char32_t a, char32_t b) const {
+    if (a >= kFirstAscii && a <= kLastAscii && b >= kFirstAscii && b <= kLastAscii) {
+        return _asciiKerning[static_cast<size_t>((a - kFirstAscii) * kAsciiCount + (b - kFirstAscii))];
+    }
+    if (a == 0 || !HasGlyph(a) || !HasGlyph(b)) {
+        return 0.0f;
+    }
+    return static_cast<float>(
+               stbtt_GetCodepointKernAdvance(_info.get(), static_cast<int>(a), static_cast<int>(b))) *
+           _scale;
+}
+
+float SdfFont::WidthOf(std::u32string_view text) const {
+    float width = 0.0f;
+    char32_t previous = 0;
+    for (const char32_t c : text) {
+        const Glyph* g = GlyphFor(c);
+        if (g == nullptr) {
+            continue;
+        }
+        width += g->advance + Kerning(previous, c);
+        previous = c;
+    }
+    return width;
+}
+
+std::vector<SdfFont::Line> SdfFont::Layout(std::string_view utf8, float maxWidthAtlas) const {
+    const std::u32string text = DecodeUtf8(utf8);
+    std::vector<Line> lines;
+    size_t start = 0;
+    while (start <= text.size()) {
+        size_t end = text.find(U'\n', start);
+        if (end == std::u32string::npos) {
+            end = text.size();
+        }
+        std::u32string_view paragraph(text.data() + start, end - start);
+        if (maxWidthAtlas <= 0.0f) {
+            lines.push_back({std::u32string(paragraph), WidthOf(paragraph)});
+        } else {
+            // Greedy: take words while they fit; a word wider than the line stands alone.
+            size_t pos = 0;
+            do {
+                size_t lineEnd = pos;
+                size_t scan = pos;
+                while (scan < paragraph.size()) {
+                    size_t wordEnd = paragraph.find(U' ', scan);
+                    if (wordEnd == std::u32string_view::npos) {
+                        wordEnd = paragraph.size();
+                    }
+                    if (lineEnd > pos && WidthOf(paragraph.substr(pos, wordEnd - pos)) > maxWidthAtlas) {
+                        break;
+                    }
+                    lineEnd = wordEnd;
+                    scan = wordEnd + 1;
+                }
+                const std::u32string_view line = paragraph.substr(pos, lineEnd - pos);
+                lines.push_back({std::u32string(line), WidthOf(line)});
+                pos = lineEnd;
+                while (pos < paragraph.size() && paragraph[pos] == U' ') {
+                    ++pos;
+                }
+            } while (pos < paragraph.size());
+        }
+        start = end + 1;
+    }
+    return lines;
+}
+
+glm::vec2 SdfFont::MeasureText(std::string_view utf8, float size, float maxWidth, float lineSpacing) const {
+    const float k = size / _options.glyphPixelHeight;
+    const std::vector<Line> lines = Layout(utf8, maxWidth > 0.0f ? maxWidth / k : 0.0f);
+    float widest = 0.0f;
+    for (const Line& line : lines) {
+        widest = std::max(widest, line.width);
+    }
+    const float height =
+        static_cast<float>(lines.size() - 1) * _lineHeight * lineSpacing + (_ascent - _descent);
+    return {widest * k, height * k};
+}
+
+Rect SdfFont::AppendText(UiDrawList& list, std::string_view utf8, const Rect& rect,
+                         const TextStyle& style) const {
+    const float k = style.size / _options.glyphPixelHeight;
+    if (k <= 0.0f) {
+        return {rect.x, rect.y, 0, 0};
+    }
+    const std::vector<Line> lines = Layout(utf8, style.wrap && rect.width > 0.0f ? rect.width / k : 0.0f);
+    const float lineStep = _lineHeight * style.lineSpacing * k;
+    const float totalHeight = static_cast<float>(lines.size() - 1) * lineStep + (_ascent - _descent) * k;
+    float top = rect.y;
+    if (style.alignV == TextAlignV::Middle) {
+        top = rect.y + (rect.height - totalHeight) * 0.5f;
+    } else if (style.alignV == TextAlignV::Bottom) {
+        top = rect.YMax() - totalHeight;
+    }
+
+    UiMaterial material;
+    material.texture = _atlas.get();
+    material.mode = UiMaterial::Mode::SdfText;
+    if (style.outlineWidth > 0.0f && style.outlineColor.a > 0.0f) {
+        material.outlineColor = style.outlineColor;
+        material.outlineWidth =
+            std::clamp(style.outlineWidth / (k * static_cast<float>(_options.padding)), 0.0f, 0.95f);
+    }
+    const uint32_t color = UiDrawList::PackColor(style.color);
+
+    float left = rect.XMax();
+    float right = rect.x;
+    for (size_t i = 0; i < lines.size(); ++i) {
+        const Line& line = lines[i];
+        const float width = line.width * k;
+        float pen = rect.x;
+        if (style.alignH == TextAlignH::Center) {
+            pen = rect.x + (rect.width - width) * 0.5f;
+        } else if (style.alignH == TextAlignH::Right) {
+            pen = rect.XMax() - width;
+        }
+        left = std::min(left, pen);
+        right = std::max(right, pen + width);
+        const float baseline = top + _ascent * k + static_cast<float>(i) * lineStep;
+        char32_t previous = 0;
+        for (const char32_t c : line.text) {
+            const Glyph* g = GlyphFor(c);
+            if (g == nullptr) {
+                continue;
+            }
+            pen += Kerning(previous, c) * k;
+            previous = c;
+            if (g->size.x > 0.0f) {
+                const float x0 = pen + g->offset.x * k;
+                const float y0 = baseline + g->offset.y * k;
+                const float x1 = x0 + g->size.x * k;
+                const float y1 = y0 + g->size.y * k;
+                list.AddQuad(material, {UiVertex{{x0, y0}, {g->uv.x, g->uv.YMax()}, color},
+                                        UiVertex{{x1, y0}, {g->uv.XMax(), g->uv.YMax()}, color},
+                                        UiVertex{{x1, y1}, {g->uv.XMax(), g->uv.y}, color},
+                                        UiVertex{{x0, y1}, {g->uv.x, g->uv.y}, color}});
+            }
+            pen += g->advance * k;
+        }
+    }
+    if (left > right) {
+        left = right = rect.x;
+    }
+    return {left, top, right - left, totalHeight};
+}
+
+} // namespace engine

@@ -1,0 +1,103 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/render/Rect.h"
+
+#include <glm/vec2.hpp>
+
+#include <array>
+#include <cstdint>
+#include <span>
+#include <vector>
+
+namespace engine {
+
+class Texture;
+
+// One vertex of 2D geometry. Position in list units: pixels of the screen for screen-space
+// lists (origin top-left, y down), canvas units for world-space lists. Colour packed RGBA8
+// (r in the lowest byte), straight alpha.
+struct UiVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    uint32_t color = 0xffffffffu;
+};
+
+// In an SdfText atlas, alpha 128/255 lies on the glyph edge, more inside, less outside, falling
+// to 0 at the font's padding distance.
+inline constexpr float kSdfEdgeValue = 128.0f / 255.0f;
+
+// How a batch of triangles is shaded. Equal materials (and clip rects) in a row share a batch,
+// that is one draw call.
+struct UiMaterial {
+    enum class Mode {
+        Normal,  // texture (white when null) times vertex colour
+        SdfText, // texture alpha is a signed distance field (SdfFont's atlas); vertex colour fills
+    };
+    const Texture* texture = nullptr;
+    Mode mode = Mode::Normal;
+    // SdfText only: the outline drawn around the glyphs, and its width as a fraction 0..0.95 of
+    // the font's distance spread beyond the glyph edge (SdfFont::AppendText works it out from
+    // pixels). 0 draws no outline.
+    Color outlineColor = Color::Clear();
+    float outlineWidth = 0.0f;
+
+    friend bool operator==(const UiMaterial& a, const UiMaterial& b) {
+        return a.texture == b.texture && a.mode == b.mode && a.outlineColor == b.outlineColor &&
+               a.outlineWidth == b.outlineWidth;
+    }
+};
+
+// A run of indices drawn with one material and clip rect.
+struct UiBatch {
+    UiMaterial material;
+    bool clipped = false;
+    Rect clip;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+// 2D triangles for the UI pass, drawn in the order they were added (later on top), each batch
+// with its material and optional clip rect. Blending is premultiplied: colours given here are
+// straight alpha; the shader premultiplies them and colour textures are premultiplied when
+// uploaded, so transparent edges never pick up the colour of clear pixels.
+//
+// The renderer reads the list at EndFrame: keep it alive and unchanged until then. Reuse one
+// list per canvas across frames (Clear keeps the memory).
+class UiDrawList {
+public:
+    void Clear();
+    bool Empty() const { return _indices.empty(); }
+
+    // Clip rects nest: a pushed rect is intersected with the current one. Geometry added while a
+    // clip rect is set is cut to it (in list units).
+    void PushClipRect(const Rect& rect);
+    void PopClipRect();
+
+    // An axis-aligned rectangle. `uv` gives the texture area in texture coordinates (v up), so
+    // the rect's top edge samples uv.YMax() and its bottom edge uv.y.
+    void AddRect(const UiMaterial& material, const Rect& rect, Color color, const Rect& uv = {0, 0, 1, 1});
+    // Any quad: four vertices in order around it (e.g. top-left, top-right, bottom-right,
+    // bottom-left), for rotated or skewed images.
+    void AddQuad(const UiMaterial& material, const std::array<UiVertex, 4>& corners);
+    // Triangles; indices refer to `vertices` (0-based).
+    void AddTriangles(const UiMaterial& material, std::span<const UiVertex> vertices,
+                      std::span<const uint32_t> indices);
+
+    const std::vector<UiVertex>& Vertices() const { return _vertices; }
+    const std::vector<uint32_t>& Indices() const { return _indices; }
+    const std::vector<UiBatch>& Batches() const { return _batches; }
+
+    static uint32_t PackColor(Color color);
+
+private:
+    // The batch that new geometry with this material goes into (a new one when state changed).
+    UiBatch& BatchFor(const UiMaterial& material);
+
+    std::vector<UiVertex> _vertices;
+    std::vector<uint32_t> _indices;
+    std::vector<UiBatch> _batches;
+    std::vector<Rect> _clipStack;
+};
+
+} // namespace engine

@@ -1,0 +1,247 @@
+// Headless tests of the renderer's CPU side: meshes, textures, the camera, the 2D draw list,
+// the font's layout and the frame planning of NullRenderer. No GL context is needed.
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/render/Camera.h"
+#include "engine/render/Mesh.h"
+#include "engine/render/NullRenderer.h"
+#include "engine/render/SdfFont.h"
+#include "engine/render/Texture.h"
+#include "engine/render/UiDrawList.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <gtest/gtest.h>
+
+#include <filesystem>
+#include <fstream>
+#include <functional>
+#include <string>
+
+namespace fs = std::filesystem;
+using namespace engine;
+
+namespace {
+
+class TempRoot {
+public:
+    TempRoot() : _old(Resources::Root()) {
+        _dir = fs::temp_directory_path() / ("beadloom_render_" + std::to_string(::getpid()));
+        fs::remove_all(_dir);
+        fs::create_directories(_dir / "Models");
+        fs::create_directories(_dir / "Sprites");
+        Resources::SetRoot(_dir);
+    }
+    ~TempRoot() {
+        Resources::SetRoot(_old);
+        fs::remove_all(_dir);
+    }
+    void Write(const std::string& relative, const std::string& content) const {
+        std::ofstream(_dir / relative, std::ios::binary) << content;
+    }
+
+private:
+    fs::path _dir;
+    fs::path _old;
+};
+
+std::shared_ptr<SdfFont> TestFont() {
+    const char* path = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return nullptr;
+    }
+    std::vector<unsigned char> ttf((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+    return SdfFont::FromTtf(std::move(ttf), "DejaVuSans-Bold");
+}
+
+} // namespace
+
+TEST(Mesh, PrimitivesAreClosedAndWindOutwards) {
+    const std::vector<std::pair<const char*, std::function<std::shared_ptr<Mesh>()>>> shapes = {
+        {"cube", [] { return Mesh::Cube(); }},
+        {"sphere", [] { return Mesh::Sphere(); }},
+        {"low-poly sphere", [] { return Mesh::Sphere(8, 6); }},
+        {"cylinder", [] { return Mesh::Cylinder(12); }},
+    };
+    for (const auto& [name, make] : shapes) {
+        const auto mesh = make();
+        ASSERT_FALSE(mesh->Indices().empty()) << name;
+        const auto& v = mesh->Vertices();
+        const auto& idx = mesh->Indices();
+        for (size_t i = 0; i < idx.size(); i += 3) {
+            const glm::vec3 a = v[idx[i]].position;
+            const glm::vec3 b = v[idx[i + 1]].position;
+            const glm::vec3 c = v[idx[i + 2]].position;
+            const glm::vec3 n = glm::cross(b - a, c - a);
+            // Every shape is convex around the origin: a front face points away from it, and
+            // so do its vertex normals.
+            ASSERT_GT(glm::dot(n, (a + b + c) / 3.0f), 0.0f) << name << " triangle " << i / 3;
+            ASSERT_GT(glm::dot(v[idx[i]].normal, n), 0.0f) << name << " triangle " << i / 3;
+        }
+        EXPECT_NEAR(mesh->BoundsMax().x - mesh->BoundsMin().x, 1.0f, 1e-4f) << name;
+    }
+    EXPECT_EQ(Mesh::Sphere(8, 6)->TriangleCount(), 80u);
+    EXPECT_EQ(Mesh::Quad()->TriangleCount(), 2u);
+}
+
+TEST(Mesh, LoadsObjThroughResourcesAndComputesMissingNormals) {
+    TempRoot root;
+    // A square pyramid without normals or uvs, quads triangulated.
+    root.Write("Models/Pyramid.obj", "v -1 0 -1\nv 1 0 -1\nv 1 0 1\nv -1 0 1\nv 0 1 0\n"
+                                     "f 1 2 3 4\nf 1 5 2\nf 2 5 3\nf 3 5 4\nf 4 5 1\n");
+    const auto mesh = Mesh::Load("Models/Pyramid");
+    ASSERT_NE(mesh, nullptr);
+    EXPECT_EQ(mesh->TriangleCount(), 6u);
+    EXPECT_EQ(mesh->Vertices().size(), 5u); // merged by index
+    for (const MeshVertex& v : mesh->Vertices()) {
+        EXPECT_NEAR(glm::length(v.normal), 1.0f, 1e-4f);
+    }
+    EXPECT_GT(mesh->Vertices()[4].normal.y, 0.99f); // the apex looks straight up
+}
+
+TEST(Mesh, MissingOrBrokenModelsWarnAndGiveNull) {
+    TempRoot root;
+    root.Write("Models/Broken.obj", "v 0 0 0\nv 1 0 0\nf 1 2 9\n");
+    root.Write("Models/Empty.obj", "# nothing\n");
+    for (const char* name : {"Models/Missing", "Models/Broken", "Models/Empty"}) {
+        LogCapture log;
+        EXPECT_EQ(Mesh::Load(name), nullptr) << name;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, name)) << name;
+    }
+}
+
+TEST(Texture, MissingOrCorruptImagesWarnAndGiveNull) {
+    TempRoot root;
+    root.Write("Sprites/Corrupt.png", "\x89PNG\r\n\x1a\nnot really");
+    for (const char* name : {"Sprites/Missing", "Sprites/Corrupt"}) {
+        LogCapture log;
+        EXPECT_EQ(Texture::Load(name), nullptr) << name;
+        EXPECT_TRUE(log.Contains(LogLevel::Warning, name)) << name;
+    }
+}
+
+TEST(Texture, PixelsAreAddressedFromTheTopLeft) {
+    const auto t = Texture::Solid(3, 2, Color(0, 0, 0, 1));
+    t->SetPixel(2, 0, Color(1, 0, 0, 1));
+    t->SetPixel(5, 5, Color(1, 1, 1, 1)); // ignored
+    EXPECT_EQ(t->GetPixel(2, 0), Color(1, 0, 0, 1));
+    EXPECT_EQ(t->Pixels()[2 * 4], 255);
+    EXPECT_EQ(t->GetPixel(-1, 0), Color::Clear());
+}
+
+TEST(Camera, ScreenPointsAndRaysAgree) {
+    const Camera camera = Camera::LookingAt({1, 5, -10}, {0, 0, 2});
+    const glm::vec2 viewport(720, 1280);
+    const Ray centre = camera.ScreenPointToRay(viewport * 0.5f, viewport);
+    EXPECT_NEAR(glm::dot(centre.direction, glm::normalize(glm::vec3(0, 0, 2) - glm::vec3(1, 5, -10))), 1.0f,
+                1e-5f);
+    for (const glm::vec3 world : {glm::vec3(0, 0, 0), glm::vec3(-3, 1, 4), glm::vec3(2, -1, 0.5f)}) {
+        const glm::vec3 screen = camera.WorldToScreenPoint(world, viewport);
+        EXPECT_GT(screen.z, 0.0f);
+        const Ray ray = camera.ScreenPointToRay({screen.x, screen.y}, viewport);
+        const glm::vec3 toPoint = world - ray.origin;
+        // The point lies on the ray.
+        EXPECT_LT(glm::length(glm::cross(ray.direction, toPoint)), 1e-3f * glm::length(toPoint));
+        EXPECT_GT(glm::dot(ray.direction, toPoint), 0.0f);
+    }
+    // Screen y points down: a point above the target is in the upper half.
+    EXPECT_LT(camera.WorldToScreenPoint({0, 3, 2}, viewport).y, viewport.y * 0.5f);
+    EXPECT_GT(camera.WorldToScreenPoint({3, 0, 2}, viewport).x, viewport.x * 0.5f); // +x is right
+}
+
+TEST(UiDrawList, MergesEqualStateIntoBatchesAndSplitsOnChanges) {
+    UiDrawList list;
+    const auto white = Texture::Solid(1, 1, Color::White());
+    UiMaterial textured;
+    textured.texture = white.get();
+    list.AddRect({}, Rect(0, 0, 10, 10), Color::White());
+    list.AddRect({}, Rect(10, 0, 10, 10), Color(1, 0, 0, 1)); // colour is per vertex: same batch
+    list.AddRect(textured, Rect(0, 0, 10, 10), Color::White());
+    list.PushClipRect(Rect(0, 0, 50, 50));
+    list.PushClipRect(Rect(25, 25, 50, 50));
+    list.AddRect(textured, Rect(0, 0, 10, 10), Color::White());
+    list.PopClipRect();
+    list.PopClipRect();
+    list.AddRect(textured, Rect(0, 0, 10, 10), Color::White());
+    ASSERT_EQ(list.Batches().size(), 4u);
+    EXPECT_EQ(list.Batches()[0].indexCount, 12u);
+    EXPECT_TRUE(list.Batches()[2].clipped);
+    EXPECT_EQ(list.Batches()[2].clip, Rect(25, 25, 25, 25)); // nested clips intersect
+    EXPECT_FALSE(list.Batches()[3].clipped);
+    EXPECT_EQ(list.Vertices().size(), 20u);
+    // uv v is up: the rect's top edge samples the top of the texture.
+    EXPECT_FLOAT_EQ(list.Vertices()[0].uv.y, 1.0f);
+    EXPECT_EQ(list.Vertices()[4].color, UiDrawList::PackColor(Color(1, 0, 0, 1)));
+}
+
+TEST(SdfFont, MeasuresAndLaysOutText) {
+    const auto font = TestFont();
+    if (!font) {
+        GTEST_SKIP() << "no test font";
+    }
+    EXPECT_TRUE(font->HasGlyph(U'%'));
+    EXPECT_TRUE(font->HasGlyph(U'\u00d7'));
+    const glm::vec2 one = font->MeasureText("Level 12", 40);
+    const glm::vec2 twice = font->MeasureText("Level 12", 80);
+    EXPECT_NEAR(twice.x, one.x * 2, 0.01f);
+    EXPECT_NEAR(one.y, 40.0f, 0.5f); // one line is `size` tall
+    EXPECT_GT(font->MeasureText("WW", 40).x, font->MeasureText("ii", 40).x);
+    const glm::vec2 lines = font->MeasureText("a\nb", 40);
+    EXPECT_NEAR(lines.y, 40.0f + font->LineHeight(40), 0.5f);
+
+    // Wrapping keeps every line inside the width when the words fit.
+    const float width = font->MeasureText("Watch a video", 30).x + 1;
+    const glm::vec2 wrapped = font->MeasureText("Watch a video to double your coins", 30, width);
+    EXPECT_LE(wrapped.x, width);
+    EXPECT_GT(wrapped.y, 2 * font->LineHeight(30));
+
+    // One batch of quads (spaces draw nothing), right-aligned against the rect.
+    UiDrawList list;
+    TextStyle style;
+    style.size = 30;
+    style.alignH = TextAlignH::Right;
+    style.alignV = TextAlignV::Bottom;
+    const Rect area = font->AppendText(list, "1 2\u00d7", Rect(0, 0, 300, 100), style);
+    EXPECT_EQ(list.Batches().size(), 1u);
+    EXPECT_EQ(list.Vertices().size(), 12u);
+    EXPECT_NEAR(area.XMax(), 300.0f, 0.01f);
+    EXPECT_NEAR(area.YMax(), 100.0f, 0.01f);
+    // Unknown characters and broken UTF-8 draw as '?', never crash.
+    UiDrawList other;
+    font->AppendText(other, "\xe2\x82", Rect(0, 0, 100, 40), style);
+    font->AppendText(other, "\U0001F600", Rect(0, 0, 100, 40), style);
+    EXPECT_EQ(other.Vertices().size(), 8u);
+}
+
+TEST(SdfFont, MissingOrCorruptFontsWarnAndGiveNull) {
+    TempRoot root;
+    root.Write("Fonts_bad.ttf", "garbage");
+    LogCapture log;
+    EXPECT_EQ(SdfFont::Load("Fonts/Missing"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Fonts/Missing"));
+    EXPECT_EQ(SdfFont::Load("Fonts_bad"), nullptr);
+    EXPECT_TRUE(log.Contains(LogLevel::Warning, "Fonts_bad"));
+}
+
+TEST(NullRenderer, PlansInstancedBatchesPerMeshAndMaterial) {
+    NullRenderer r;
+    const auto a = Mesh::Sphere(8, 6);
+    const auto b = Mesh::Cube();
+    const auto tex = Texture::Solid(1, 1, Color::White());
+    r.BeginFrame(720, 1280, Color::Black());
+    for (int i = 0; i < 300; ++i) {
+        r.Submit3D(a.get(), glm::mat4(1.0f), Color::White());
+        r.Submit3D(b.get(), glm::mat4(1.0f), Color::White()); // interleaved: still one call each
+    }
+    r.Submit3D(a.get(), glm::mat4(1.0f), Color::White(), Material3D{tex.get(), false, false}); // own call
+    r.Submit3D(a.get(), glm::mat4(1.0f), Color(1, 1, 1, 0.5f), true);
+    r.Submit3D(nullptr, glm::mat4(1.0f), Color::White()); // ignored
+    UiDrawList ui;
+    ui.AddRect({}, Rect(0, 0, 10, 10), Color::White());
+    r.SubmitUi(ui);
+    r.EndFrame();
+    EXPECT_EQ(r.DrawCallCount(), 5);
+    EXPECT_EQ(r.LastFrameStats().instances, 602);
+    EXPECT_EQ(r.LastFrameStats().uiBatches, 1);
+    EXPECT_FALSE(r.SaveScreenshot("/tmp/never.png"));
+}
