@@ -1,6 +1,191 @@
-#include "engine/Debug.h"
+// The runner: parses the command line, sets up storage and resources, starts the platform,
+// loads the start-up scene and runs the frame loop until a stop condition or the window closes.
 
-int main() {
-    engine::Debug::Log("Beadloom");
-    return 0;
+#include "RunnerOptions.h"
+
+#include "core/RunStats.h"
+#include "engine/DataFolder.h"
+#include "engine/Debug.h"
+#include "engine/PrefsStore.h"
+#include "engine/Random.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Time.h"
+#include "level/ContentCheck.h"
+#include "scene/GameScenes.h"
+
+#include <nlohmann/json.hpp>
+#include <sys/resource.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cstdio>
+#include <ctime>
+#include <filesystem>
+#include <fstream>
+#include <iostream>
+#include <vector>
+
+namespace {
+
+using beadloom::RunnerOptions;
+
+double ThreadCpuSeconds() {
+    timespec ts{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
+}
+
+double Percentile(std::vector<double> values, double p) {
+    if (values.empty()) {
+        return 0.0;
+    }
+    const size_t k = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
+    std::nth_element(values.begin(), values.begin() + static_cast<long>(k), values.end());
+    return values[k];
+}
+
+double PeakRssMb() {
+    rusage usage{};
+    getrusage(RUSAGE_SELF, &usage);
+    return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+struct RunRecord {
+    long frames = 0;
+    double simSeconds = 0.0;
+    double wallSeconds = 0.0;
+    std::vector<double> frameCpuMs;
+    std::vector<double> physicsMs;
+};
+
+bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
+    nlohmann::json j;
+    j["frames"] = r.frames;
+    j["sim_seconds"] = r.simSeconds;
+    j["wall_seconds"] = r.wallSeconds;
+    j["frame_cpu_ms_p50"] = Percentile(r.frameCpuMs, 0.50);
+    j["frame_cpu_ms_p99"] = Percentile(r.frameCpuMs, 0.99);
+    j["physics_ms_p50"] = Percentile(r.physicsMs, 0.50);
+    j["physics_ms_p99"] = Percentile(r.physicsMs, 0.99);
+    j["warnings"] = engine::Debug::WarningCount();
+    j["errors"] = engine::Debug::ErrorCount();
+    j["peak_rss_mb"] = PeakRssMb();
+    j["levels_won"] = beadloom::RunStats::levelsWon;
+    j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
+    j["beads_sucked"] = beadloom::RunStats::beadsSucked;
+    const std::string text = j.dump(2) + "\n";
+    if (*o.report == "-") {
+        std::cout << text << std::flush;
+        return true;
+    }
+    std::ofstream out(*o.report, std::ios::binary | std::ios::trunc);
+    out << text;
+    out.close();
+    if (!out) {
+        engine::Debug::LogError("Could not write the report to \"{}\"", *o.report);
+        return false;
+    }
+    return true;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    const std::vector<std::string> args(argv + 1, argv + argc);
+    const beadloom::ParseResult parsed = beadloom::ParseRunnerOptions(args);
+    if (!parsed.error.empty()) {
+        std::fprintf(stderr, "beadloom: %s\n%s", parsed.error.c_str(), beadloom::RunnerUsage());
+        return 2;
+    }
+    const RunnerOptions& o = parsed.options;
+    if (o.help) {
+        std::fputs(beadloom::RunnerUsage(), stdout);
+        return 0;
+    }
+    if (o.report && *o.report == "-") {
+        // Standard output carries the report alone; log lines stay on standard error.
+    }
+
+    if (o.resources) {
+        std::error_code ec;
+        if (!std::filesystem::is_directory(*o.resources, ec)) {
+            std::fprintf(stderr, "beadloom: --resources: \"%s\" is not a folder\n", o.resources->c_str());
+            return 2;
+        }
+        engine::Resources::SetRoot(std::filesystem::absolute(*o.resources));
+    }
+    if (o.checkContent) {
+        const int problems = beadloom::RunContentCheck(std::cout);
+        return problems > 0 ? 1 : 0;
+    }
+
+    if (o.dataDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*o.dataDir, ec);
+        if (!std::filesystem::is_directory(*o.dataDir, ec)) {
+            std::fprintf(stderr, "beadloom: --data-dir: \"%s\" is not a folder and cannot be made\n",
+                         o.dataDir->c_str());
+            return 2;
+        }
+        engine::DataFolder::SetOverride(std::filesystem::absolute(*o.dataDir));
+    }
+    engine::PrefsStore::Main().Open(engine::DataFolder::File("prefs.sqlite3"));
+    engine::Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::time(nullptr))));
+
+    const bool headless = o.headless || true; // rendering joins when the platform layer lands
+    if (!o.headless && !o.offscreen) {
+        engine::Debug::Log("No window yet: running headless");
+    }
+    // Headless runs go as fast as they can on a fixed clock unless told otherwise.
+    const std::optional<double> fixedDt =
+        o.fixedDt ? o.fixedDt : (headless ? std::optional(1.0 / 60.0) : std::nullopt);
+    std::optional<long> frameLimit = o.frames;
+    if (headless && !o.frames && !o.seconds && !o.levels) {
+        frameLimit = 600; // a headless run always ends
+    }
+
+    beadloom::SceneServices services;
+    services.headless = headless;
+    services.autoplay = o.autoplay;
+    engine::SceneManager manager;
+    beadloom::RegisterGameScenes(manager, services);
+    manager.LoadScene(beadloom::kStartupSceneName);
+
+    RunRecord record;
+    const auto wallStart = std::chrono::steady_clock::now();
+    auto last = wallStart;
+    bool quit = false;
+    while (!quit) {
+        double dt;
+        if (fixedDt) {
+            dt = *fixedDt;
+        } else {
+            const auto now = std::chrono::steady_clock::now();
+            dt = std::chrono::duration<double>(now - last).count();
+            last = now;
+        }
+        const double cpu0 = ThreadCpuSeconds();
+        manager.RunFrame(dt);
+        record.frameCpuMs.push_back((ThreadCpuSeconds() - cpu0) * 1000.0);
+        ++record.frames;
+
+        if (frameLimit && record.frames >= *frameLimit) {
+            quit = true;
+        }
+        if (o.seconds && engine::Time::TimeSinceStart() + 1e-9 >= *o.seconds) {
+            quit = true;
+        }
+        if (o.levels && beadloom::RunStats::levelsWon >= *o.levels) {
+            quit = true;
+        }
+    }
+    record.simSeconds = engine::Time::TimeSinceStart();
+    record.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
+
+    bool ok = true;
+    if (o.report) {
+        ok = WriteReport(o, record);
+    }
+    return ok ? 0 : 1;
 }

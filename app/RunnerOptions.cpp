@@ -1,0 +1,163 @@
+#include "RunnerOptions.h"
+
+#include <charconv>
+#include <cmath>
+#include <fmt/format.h>
+
+namespace beadloom {
+namespace {
+
+template <typename T> bool ParseNumber(const std::string& text, T& out) {
+    if (text.empty()) {
+        return false;
+    }
+    if constexpr (std::is_floating_point_v<T>) {
+        try {
+            size_t used = 0;
+            const double v = std::stod(text, &used);
+            if (used != text.size() || !std::isfinite(v)) {
+                return false;
+            }
+            out = static_cast<T>(v);
+            return true;
+        } catch (...) {
+            return false;
+        }
+    } else {
+        const auto* end = text.data() + text.size();
+        auto [ptr, ec] = std::from_chars(text.data(), end, out);
+        return ec == std::errc() && ptr == end;
+    }
+}
+
+} // namespace
+
+const char* RunnerUsage() {
+    return "usage: beadloom [options]\n"
+           "  --headless              no window, GL or audio device\n"
+           "  --offscreen             render without a display (screenshots)\n"
+           "  --autoplay              the built-in player plays\n"
+           "  --levels N              stop after N levels won\n"
+           "  --seconds S             stop after S seconds of game time\n"
+           "  --frames F              stop after F frames\n"
+           "  --fixed-dt SEC          fixed frame time (repeatable runs)\n"
+           "  --seed N                seed of the random source\n"
+           "  --data-dir DIR          where progress and preferences are kept\n"
+           "  --resources DIR         resource folder instead of the shipped assets\n"
+           "  --screenshot PATH       write a PNG of the last frame at exit\n"
+           "  --screenshot-every SEC DIR  write a PNG every SEC seconds of game time into DIR\n"
+           "  --report FILE|-         write a JSON report of the run (- for standard output)\n"
+           "  --check-content         check every level of the content and exit\n"
+           "  --help                  this text\n";
+}
+
+ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
+    ParseResult r;
+    RunnerOptions& o = r.options;
+    auto fail = [&](std::string message) {
+        r.error = std::move(message);
+        return r;
+    };
+    for (size_t i = 0; i < args.size(); ++i) {
+        const std::string& a = args[i];
+        auto value = [&](const char* what) -> const std::string* {
+            if (i + 1 >= args.size()) {
+                return nullptr;
+            }
+            (void)what;
+            return &args[++i];
+        };
+        auto missing = [&](const char* what) { return fail(fmt::format("option {} needs {}", a, what)); };
+        auto bad = [&](const std::string& v, const char* what) {
+            return fail(fmt::format("option {}: \"{}\" is not {}", a, v, what));
+        };
+        if (a == "--headless") {
+            o.headless = true;
+        } else if (a == "--offscreen") {
+            o.offscreen = true;
+        } else if (a == "--autoplay") {
+            o.autoplay = true;
+        } else if (a == "--check-content") {
+            o.checkContent = true;
+        } else if (a == "--help" || a == "-h") {
+            o.help = true;
+        } else if (a == "--levels" || a == "--frames") {
+            const std::string* v = value("a count");
+            if (v == nullptr) {
+                return missing("a count");
+            }
+            long n = 0;
+            if (!ParseNumber(*v, n) || n <= 0) {
+                return bad(*v, "a positive whole number");
+            }
+            if (a == "--levels") {
+                o.levels = static_cast<int>(n);
+            } else {
+                o.frames = n;
+            }
+        } else if (a == "--seconds" || a == "--fixed-dt") {
+            const std::string* v = value("seconds");
+            if (v == nullptr) {
+                return missing("a number of seconds");
+            }
+            double s = 0;
+            if (!ParseNumber(*v, s) || s <= 0) {
+                return bad(*v, "a positive number of seconds");
+            }
+            if (a == "--seconds") {
+                o.seconds = s;
+            } else {
+                if (s > 0.1) {
+                    return bad(*v, "a frame time of at most 0.1 s");
+                }
+                o.fixedDt = s;
+            }
+        } else if (a == "--seed") {
+            const std::string* v = value("a seed");
+            if (v == nullptr) {
+                return missing("a seed");
+            }
+            unsigned long long n = 0;
+            if (!ParseNumber(*v, n)) {
+                return bad(*v, "a non-negative whole number");
+            }
+            o.seed = n;
+        } else if (a == "--data-dir" || a == "--resources" || a == "--screenshot" || a == "--report") {
+            const std::string* v = value("a path");
+            if (v == nullptr || v->empty()) {
+                return missing("a path");
+            }
+            if (a == "--data-dir") {
+                o.dataDir = *v;
+            } else if (a == "--resources") {
+                o.resources = *v;
+            } else if (a == "--screenshot") {
+                o.screenshot = *v;
+            } else {
+                o.report = *v;
+            }
+        } else if (a == "--screenshot-every") {
+            if (i + 2 >= args.size()) {
+                return missing("seconds and a folder");
+            }
+            double s = 0;
+            const std::string& sv = args[++i];
+            if (!ParseNumber(sv, s) || s <= 0) {
+                return bad(sv, "a positive number of seconds");
+            }
+            o.screenshotEverySeconds = s;
+            o.screenshotDir = args[++i];
+        } else {
+            return fail(fmt::format("unknown option \"{}\"", a));
+        }
+    }
+    if (o.headless && o.offscreen) {
+        return fail("--headless and --offscreen exclude each other");
+    }
+    if (o.headless && (o.screenshot || o.screenshotDir)) {
+        return fail("screenshots need rendering: use --offscreen instead of --headless");
+    }
+    return r;
+}
+
+} // namespace beadloom

@@ -1,0 +1,37 @@
+#pragma once
+
+#include <optional>
+#include <string>
+#include <vector>
+
+namespace beadloom {
+
+// The runner's command line (the game itself takes no options).
+struct RunnerOptions {
+    bool headless = false;  // no window, GL or audio device
+    bool offscreen = false; // render without a display
+    bool autoplay = false;  // the built-in player plays
+    bool checkContent = false;
+    std::optional<int> levels;     // stop after this many levels won
+    std::optional<double> seconds; // stop after this much game time
+    std::optional<long> frames;    // stop after this many frames
+    std::optional<double> fixedDt; // fixed frame time instead of the wall clock
+    std::optional<unsigned long long> seed;
+    std::optional<std::string> dataDir;
+    std::optional<std::string> resources;
+    std::optional<std::string> screenshot;        // written at exit
+    std::optional<double> screenshotEverySeconds; // with screenshotDir
+    std::optional<std::string> screenshotDir;
+    std::optional<std::string> report; // a file, or "-" for standard output
+    bool help = false;
+};
+
+struct ParseResult {
+    RunnerOptions options;
+    std::string error; // empty when the command line is valid
+};
+
+ParseResult ParseRunnerOptions(const std::vector<std::string>& args);
+const char* RunnerUsage();
+
+} // namespace beadloom

@@ -1,0 +1,21 @@
+#pragma once
+
+#include <cstdint>
+
+namespace beadloom {
+
+// Counters of one run of the game, read by the runner's report. Game components add to them at
+// the moment the thing happens. Main thread only.
+struct RunStats {
+    static inline int64_t levelsWon = 0;
+    static inline int64_t pixelsPainted = 0; // pixels that received their bead (on arrival)
+    static inline int64_t beadsSucked = 0;   // beads taken in at the tube's mouth
+
+    static void Reset() {
+        levelsWon = 0;
+        pixelsPainted = 0;
+        beadsSucked = 0;
+    }
+};
+
+} // namespace beadloom
