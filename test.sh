@@ -29,4 +29,12 @@ cmake -S . -B "$dir" -G Ninja -DBEADLOOM_WERROR=ON "${flags[@]}"
 cmake --build "$dir" -j "$jobs"
 cd "$dir"
 export MESA_GLES_VERSION_OVERRIDE=3.0
+if [ "$mode" = sanitize ]; then
+  # The GL driver (Mesa, loaded and unloaded at run time) keeps small allocations that the leak
+  # checker reports without symbols, so the GL tests run without it; everything else is checked.
+  status=0
+  ctest --output-on-failure -j "$jobs" --timeout 900 -LE gui || status=$?
+  ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 900 -L gui || status=$?
+  exit $status
+fi
 ctest --output-on-failure -j "$jobs" --timeout 600
