@@ -149,29 +149,52 @@ TEST(Camera, ScreenPointsAndRaysAgree) {
     EXPECT_GT(camera.WorldToScreenPoint({3, 0, 2}, viewport).x, viewport.x * 0.5f); // +x is right
 }
 
-TEST(UiDrawList, MergesEqualStateIntoBatchesAndSplitsOnChanges) {
+TEST(UiDrawList, BatchesByMaterialAndDrawsRunsSplitOnlyByTextureOrClip) {
     UiDrawList list;
-    const auto white = Texture::Solid(1, 1, Color::White());
-    UiMaterial textured;
-    textured.texture = white.get();
+    const auto a = Texture::Solid(1, 1, Color::White());
+    const auto b = Texture::Solid(1, 1, Color::White());
+    UiMaterial texA;
+    texA.texture = a.get();
+    UiMaterial textA = texA;
+    textA.mode = UiMaterial::Mode::SdfText;
+    textA.outlineColor = Color(1, 0, 0, 1);
+    textA.outlineWidth = 0.5f;
+    UiMaterial texB;
+    texB.texture = b.get();
     list.AddRect({}, Rect(0, 0, 10, 10), Color::White());
-    list.AddRect({}, Rect(10, 0, 10, 10), Color(1, 0, 0, 1)); // colour is per vertex: same batch
-    list.AddRect(textured, Rect(0, 0, 10, 10), Color::White());
+    list.AddRect({}, Rect(0, 0, 10, 10), Color(0, 0, 1, 1));   // colour is per vertex: same batch
+    list.AddRect(texA, Rect(0, 0, 10, 10), Color(1, 0, 0, 1)); // the untextured run takes texture a
+    list.AddRect(textA, Rect(0, 0, 10, 10), Color::White());   // text on the same atlas: same run
+    list.AddRect({}, Rect(0, 0, 10, 10), Color::White());      // untextured never starts a run
+    list.AddRect(texB, Rect(0, 0, 10, 10), Color::White());    // run 2
     list.PushClipRect(Rect(0, 0, 50, 50));
     list.PushClipRect(Rect(25, 25, 50, 50));
-    list.AddRect(textured, Rect(0, 0, 10, 10), Color::White());
+    list.AddRect(texB, Rect(0, 0, 10, 10), Color::White()); // run 3, clipped
     list.PopClipRect();
     list.PopClipRect();
-    list.AddRect(textured, Rect(0, 0, 10, 10), Color::White());
-    ASSERT_EQ(list.Batches().size(), 4u);
+    list.AddRect({}, Rect(0, 0, 10, 10), Color::White()); // run 4
+    EXPECT_EQ(list.Batches().size(), 7u);                 // one per change of material or clip
     EXPECT_EQ(list.Batches()[0].indexCount, 12u);
-    EXPECT_TRUE(list.Batches()[2].clipped);
-    EXPECT_EQ(list.Batches()[2].clip, Rect(25, 25, 25, 25)); // nested clips intersect
-    EXPECT_FALSE(list.Batches()[3].clipped);
-    EXPECT_EQ(list.Vertices().size(), 20u);
+    EXPECT_TRUE(list.Batches()[2].material == textA);
+    const auto& runs = list.DrawRuns();
+    ASSERT_EQ(runs.size(), 4u);
+    EXPECT_EQ(runs[0].texture, a.get());
+    EXPECT_EQ(runs[0].indexCount, 30u);
+    EXPECT_EQ(runs[1].texture, b.get());
+    EXPECT_EQ(runs[1].firstIndex, 30u);
+    EXPECT_TRUE(runs[2].clipped);
+    EXPECT_EQ(runs[2].clip, Rect(25, 25, 25, 25)); // nested clips intersect
+    EXPECT_FALSE(runs[3].clipped);
+    EXPECT_EQ(list.Vertices().size(), 32u);
+    // The material travels with each vertex.
+    EXPECT_EQ(list.Vertices()[0].shade, 0);
+    EXPECT_EQ(list.Vertices()[8].shade, 1);
+    EXPECT_EQ(list.Vertices()[12].shade, 2);
+    EXPECT_EQ(list.Vertices()[12].outlineColor, UiDrawList::PackColor(Color(1, 0, 0, 1)));
+    EXPECT_EQ(list.Vertices()[12].outlineWidth, 128);
     // uv v is up: the rect's top edge samples the top of the texture.
     EXPECT_FLOAT_EQ(list.Vertices()[0].uv.y, 1.0f);
-    EXPECT_EQ(list.Vertices()[4].color, UiDrawList::PackColor(Color(1, 0, 0, 1)));
+    EXPECT_EQ(list.Vertices()[4].color, UiDrawList::PackColor(Color(0, 0, 1, 1)));
 }
 
 TEST(SdfFont, MeasuresAndLaysOutText) {

@@ -262,6 +262,7 @@ TEST_F(RendererTest, SdfTextDrawsInsideItsRectangleWithItsOutline) {
     const Rect box(30, 30, 100, 60);
     UiDrawList list;
     const Rect covered = font->AppendText(list, "H8", box, style);
+    list.AddRect({}, Rect(0, 0, 10, 10), Color(0, 1, 0, 1)); // untextured: joins the text's call
     Begin();
     _renderer->SubmitUi(list);
     End();
@@ -274,7 +275,7 @@ TEST_F(RendererTest, SdfTextDrawsInsideItsRectangleWithItsOutline) {
             if (p.r + p.g + p.b < 30) {
                 continue;
             }
-            if (!box.Contains({x + 0.5f, y + 0.5f})) {
+            if (!box.Contains({x + 0.5f, y + 0.5f}) && (x >= 10 || y >= 10)) {
                 ++outside;
             }
             if (p.r > 230 && p.g > 230 && p.b > 230) {
@@ -285,6 +286,8 @@ TEST_F(RendererTest, SdfTextDrawsInsideItsRectangleWithItsOutline) {
         }
     }
     EXPECT_EQ(outside, 0);
+    EXPECT_TRUE(Near(At(5, 5), {0, 255, 0}));
+    EXPECT_EQ(_renderer->DrawCallCount(), 1);
     EXPECT_GT(white, 150);
     EXPECT_GT(red, 100);
     // Centred in the box, and as wide as measured.

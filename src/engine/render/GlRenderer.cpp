@@ -12,6 +12,7 @@
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/type_ptr.hpp>
 
+#include <algorithm>
 #include <cstddef>
 #include <cstring>
 
@@ -29,7 +30,10 @@ glm::vec4 Premultiplied(Color c) {
 
 } // namespace
 
-GlRenderer::GlRenderer(unsigned targetFramebuffer) : _target(targetFramebuffer) {
+GlRenderer::GlRenderer(unsigned targetFramebuffer, int msaaSamples) : _target(targetFramebuffer) {
+    GLint maxSamples = 0;
+    glGetIntegerv(GL_MAX_SAMPLES, &maxSamples);
+    _samples = msaaSamples > 1 ? std::min(msaaSamples, static_cast<int>(maxSamples)) : 0;
     _lit = Shader::Compile("lit", shaders::kLitVertex, shaders::kLitFragment);
     _ui = Shader::Compile("ui", shaders::kUiVertex, shaders::kUiFragment);
     if (_lit) {
@@ -38,9 +42,7 @@ GlRenderer::GlRenderer(unsigned targetFramebuffer) : _target(targetFramebuffer) 
                  _lit->Uniform("uUnlit")};
     }
     if (_ui) {
-        _uiU = {_ui->Uniform("uMvp"),         _ui->Uniform("uTexture"), _ui->Uniform("uMode"),
-                _ui->Uniform("uClip"),        _ui->Uniform("uEdge"),    _ui->Uniform("uOutlineEdge"),
-                _ui->Uniform("uOutlineColor")};
+        _uiU = {_ui->Uniform("uMvp"), _ui->Uniform("uTexture"), _ui->Uniform("uClip"), _ui->Uniform("uEdge")};
     }
     glGenBuffers(1, &_instanceBuffer);
     glGenBuffers(1, &_uiVertexBuffer);
@@ -59,6 +61,15 @@ GlRenderer::GlRenderer(unsigned targetFramebuffer) : _target(targetFramebuffer) 
     glEnableVertexAttribArray(2);
     glVertexAttribPointer(2, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
                           reinterpret_cast<const void*>(offsetof(UiVertex, color)));
+    glEnableVertexAttribArray(3);
+    glVertexAttribPointer(3, 4, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, outlineColor)));
+    glEnableVertexAttribArray(4); // the shade as 0, 1, 2
+    glVertexAttribPointer(4, 1, GL_UNSIGNED_BYTE, GL_FALSE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, shade)));
+    glEnableVertexAttribArray(5); // the outline width as 0..1
+    glVertexAttribPointer(5, 1, GL_UNSIGNED_BYTE, GL_TRUE, stride,
+                          reinterpret_cast<const void*>(offsetof(UiVertex, outlineWidth)));
     glBindVertexArray(0);
 
     const uint8_t white[4] = {255, 255, 255, 255};
@@ -75,21 +86,106 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &_uiIndexBuffer);
     glDeleteVertexArrays(1, &_uiVao);
     glDeleteTextures(1, &_white);
+    if (_resolveFbo != 0) {
+        glDeleteFramebuffers(1, &_resolveFbo);
+        glDeleteRenderbuffers(1, &_resolveColour);
+    }
+    if (_msaaFbo != 0) {
+        glDeleteFramebuffers(1, &_msaaFbo);
+        glDeleteRenderbuffers(1, &_msaaColour);
+        glDeleteRenderbuffers(1, &_msaaDepth);
+    }
+}
+
+void GlRenderer::BindDrawBuffer(int width, int height) {
+    if (_samples <= 1) {
+        glBindFramebuffer(GL_FRAMEBUFFER, _target);
+        return;
+    }
+    if (_msaaFbo == 0) {
+        glGenFramebuffers(1, &_msaaFbo);
+        glGenRenderbuffers(1, &_msaaColour);
+        glGenRenderbuffers(1, &_msaaDepth);
+    }
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    if (width == _msaaWidth && height == _msaaHeight) {
+        return;
+    }
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaColour);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_RGBA8, width, height);
+    glBindRenderbuffer(GL_RENDERBUFFER, _msaaDepth);
+    glRenderbufferStorageMultisample(GL_RENDERBUFFER, _samples, GL_DEPTH24_STENCIL8, width, height);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _msaaColour);
+    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _msaaDepth);
+    if (glCheckFramebufferStatus(GL_FRAMEBUFFER) != GL_FRAMEBUFFER_COMPLETE) {
+        Debug::LogWarning("GlRenderer: no {}x multisampled {}x{} buffer; drawing without anti-aliasing",
+                          _samples, width, height);
+        _samples = 0;
+        glBindFramebuffer(GL_FRAMEBUFFER, _target);
+        return;
+    }
+    _msaaWidth = width;
+    _msaaHeight = height;
+}
+
+void GlRenderer::ResolveToTarget(int width, int height) {
+    if (_samples <= 1) {
+        return;
+    }
+    glBindFramebuffer(GL_READ_FRAMEBUFFER, _msaaFbo);
+    if (!_resolveViaCopy) {
+        if (!_resolveChecked) {
+            while (glGetError() != GL_NO_ERROR) {
+            }
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        if (!_resolveChecked) {
+            _resolveChecked = true;
+            _resolveViaCopy = glGetError() != GL_NO_ERROR;
+            if (_resolveViaCopy) {
+                Debug::Log("GlRenderer: the target's format differs from RGBA8; resolving through a copy");
+            }
+        }
+    }
+    if (_resolveViaCopy) {
+        if (_resolveFbo == 0) {
+            glGenFramebuffers(1, &_resolveFbo);
+            glGenRenderbuffers(1, &_resolveColour);
+        }
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _resolveFbo);
+        glBindRenderbuffer(GL_RENDERBUFFER, _resolveColour);
+        glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
+        glFramebufferRenderbuffer(GL_DRAW_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _resolveColour);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+        glBindFramebuffer(GL_READ_FRAMEBUFFER, _resolveFbo);
+        glBindFramebuffer(GL_DRAW_FRAMEBUFFER, _target);
+        glBlitFramebuffer(0, 0, width, height, 0, 0, width, height, GL_COLOR_BUFFER_BIT, GL_NEAREST);
+    }
+    // The samples are not needed again; telling the driver saves tiled GPUs a write-back.
+    const GLenum discard[] = {GL_COLOR_ATTACHMENT0, GL_DEPTH_STENCIL_ATTACHMENT};
+    glBindFramebuffer(GL_FRAMEBUFFER, _msaaFbo);
+    glInvalidateFramebuffer(GL_FRAMEBUFFER, 2, discard);
+    glBindFramebuffer(GL_FRAMEBUFFER, _target);
 }
 
 void GlRenderer::Execute(const FramePlan& plan) {
     _lastWidth = plan.width;
     _lastHeight = plan.height;
-    glBindFramebuffer(GL_FRAMEBUFFER, _target);
+    BindDrawBuffer(plan.width, plan.height);
     glViewport(0, 0, plan.width, plan.height);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
+    // The frame is opaque: alpha is cleared to 1 and never written, so a compositor never shows
+    // the window through.
     const glm::vec4 clear = Premultiplied(plan.clearColor);
-    glClearColor(clear.r, clear.g, clear.b, clear.a);
+    glClearColor(clear.r, clear.g, clear.b, 1.0f);
     glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (!IsReady()) {
+        ResolveToTarget(plan.width, plan.height);
         return;
     }
 
@@ -126,6 +222,7 @@ void GlRenderer::Execute(const FramePlan& plan) {
     DrawUi(plan, plan.screenUi, plan.worldUi.size());
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
+    ResolveToTarget(plan.width, plan.height);
 }
 
 void GlRenderer::Draw3D(const FramePlan& plan, const std::vector<Batch3D>& batches) {
@@ -219,23 +316,15 @@ void GlRenderer::DrawUi(const FramePlan& plan, const std::vector<UiSubmission>& 
         const glm::mat4 mvp = s.worldSpace ? plan.viewProjection * s.model : screen;
         glUniformMatrix4fv(_uiU.mvp, 1, GL_FALSE, glm::value_ptr(mvp));
         const uint32_t listBase = _uiListFirstIndex[firstList + l];
-        for (const UiBatch& b : s.list->Batches()) {
+        for (const UiDrawRun& b : s.list->DrawRuns()) {
             if (b.indexCount == 0) {
                 continue;
             }
-            if (b.material.texture != nullptr) {
-                b.material.texture->Bind(0);
+            if (b.texture != nullptr) {
+                b.texture->Bind(0);
             } else {
                 glActiveTexture(GL_TEXTURE0);
                 glBindTexture(GL_TEXTURE_2D, _white);
-            }
-            const bool sdf = b.material.mode == UiMaterial::Mode::SdfText;
-            glUniform1i(_uiU.mode, sdf ? 1 : 0);
-            if (sdf) {
-                const float width = b.material.outlineColor.a > 0.0f ? b.material.outlineWidth : 0.0f;
-                glUniform1f(_uiU.outlineEdge, kSdfEdgeValue * (1.0f - width));
-                const glm::vec4 outline = Premultiplied(b.material.outlineColor);
-                glUniform4fv(_uiU.outlineColor, 1, glm::value_ptr(outline));
             }
             if (b.clipped) {
                 glUniform4f(_uiU.clip, b.clip.x, b.clip.y, b.clip.XMax(), b.clip.YMax());

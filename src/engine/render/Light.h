@@ -11,8 +11,8 @@ namespace engine {
 struct DirectionalLight {
     glm::vec3 direction{0.3f, -1.0f, 0.5f}; // the way the light travels (world space, any length)
     Color color{1.0f, 0.97f, 0.92f, 1.0f};
-    float intensity = 0.85f;
-    Color ambient{0.42f, 0.44f, 0.5f, 1.0f};
+    float intensity = 0.7f;
+    Color ambient{0.4f, 0.42f, 0.48f, 1.0f};
 };
 
 } // namespace engine

@@ -140,7 +140,7 @@ void Renderer::Plan() {
     }
     for (const std::vector<UiSubmission>* lists : {&plan.worldUi, &plan.screenUi}) {
         for (const UiSubmission& s : *lists) {
-            for (const UiBatch& b : s.list->Batches()) {
+            for (const UiDrawRun& b : s.list->DrawRuns()) {
                 if (b.indexCount > 0) {
                     stats.uiBatches++;
                     stats.triangles += b.indexCount / 3;

@@ -31,7 +31,7 @@ struct FrameStats {
     int drawCalls = 0;
     int instances = 0;  // 3D items
     long triangles = 0; // 3D and 2D
-    int uiBatches = 0;
+    int uiBatches = 0;  // UI draw calls (UiDrawList::DrawRuns)
 };
 
 // Draws one frame: a lit 3D pass with one camera and one directional light, then the 2D lists.

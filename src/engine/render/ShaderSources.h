@@ -61,7 +61,7 @@ void main() {
     vec3 halfway = uToLight + toEye;
     float specular = 0.0;
     if (dot(halfway, halfway) > 1e-6 && dot(n, uToLight) > 0.0) {
-        specular = pow(max(dot(n, normalize(halfway)), 0.0), 40.0) * 0.35;
+        specular = pow(max(dot(n, normalize(halfway)), 0.0), 32.0) * 0.25;
     }
     vec3 lit = albedo.rgb * (ambient + uLightColor * diffuse) + uLightColor * specular * albedo.a;
     fragColor = vec4(lit, albedo.a);
@@ -69,18 +69,29 @@ void main() {
 )";
 
 // 2D lists: positions in list units mapped by uMvp; colours straight alpha in, premultiplied out.
+// Per vertex: the shade (0 solid, 1 textured, 2 distance-field text), the outline colour and width.
 inline constexpr const char* kUiVertex = R"(#version 300 es
 layout(location = 0) in vec2 aPosition;
 layout(location = 1) in vec2 aUv;
 layout(location = 2) in vec4 aColor;
+layout(location = 3) in vec4 aOutlineColor;
+layout(location = 4) in float aShade;
+layout(location = 5) in float aOutlineWidth;
 uniform mat4 uMvp;
+uniform float uEdge; // distance value on the glyph edge
 out vec2 vPosition;
 out vec2 vUv;
 out vec4 vColor;
+out vec4 vOutlineColor;
+flat out int vShade;
+out float vOutlineEdge;
 void main() {
     vPosition = aPosition;
     vUv = aUv;
     vColor = vec4(aColor.rgb * aColor.a, aColor.a);
+    vOutlineColor = vec4(aOutlineColor.rgb * aOutlineColor.a, aOutlineColor.a);
+    vShade = int(aShade + 0.5);
+    vOutlineEdge = uEdge * (1.0 - aOutlineWidth);
     gl_Position = uMvp * vec4(aPosition, 0.0, 1.0);
 }
 )";
@@ -90,30 +101,35 @@ precision highp float;
 in vec2 vPosition;
 in vec2 vUv;
 in vec4 vColor;
+in vec4 vOutlineColor;
+flat in int vShade;
+in float vOutlineEdge;
 uniform sampler2D uTexture;
-uniform int uMode;            // 0 normal, 1 distance-field text
-uniform vec4 uClip;           // x0, y0, x1, y1 in list units
-uniform float uEdge;          // distance value on the glyph edge
-uniform float uOutlineEdge;   // distance value on the outline's outer edge (< uEdge for an outline)
-uniform vec4 uOutlineColor;   // premultiplied
+uniform vec4 uClip;  // x0, y0, x1, y1 in list units
+uniform float uEdge;
 out vec4 fragColor;
 void main() {
     if (vPosition.x < uClip.x || vPosition.y < uClip.y || vPosition.x >= uClip.z || vPosition.y >= uClip.w) {
         discard;
     }
-    if (uMode == 0) {
-        fragColor = texture(uTexture, vUv) * vColor;
+    if (vShade == 0) {
+        fragColor = vColor;
         return;
     }
-    float d = texture(uTexture, vUv).a;
+    vec4 texel = texture(uTexture, vUv);
+    if (vShade == 1) {
+        fragColor = texel * vColor;
+        return;
+    }
+    float d = texel.a;
     float aa = max(fwidth(d) * 0.75, 0.002);
     float fill = smoothstep(uEdge - aa, uEdge + aa, d);
-    if (uOutlineEdge >= uEdge) {
+    if (vOutlineEdge >= uEdge - 0.001) {
         fragColor = vColor * fill;
         return;
     }
-    float outer = smoothstep(uOutlineEdge - aa, uOutlineEdge + aa, d);
-    fragColor = mix(uOutlineColor, vColor, fill) * outer;
+    float outer = smoothstep(vOutlineEdge - aa, vOutlineEdge + aa, d);
+    fragColor = mix(vOutlineColor, vColor, fill) * outer;
 }
 )";
 

@@ -22,6 +22,7 @@ void UiDrawList::Clear() {
     _vertices.clear();
     _indices.clear();
     _batches.clear();
+    _runs.clear();
     _clipStack.clear();
 }
 
@@ -54,6 +55,28 @@ UiBatch& UiDrawList::BatchFor(const UiMaterial& material) {
     return _batches.back();
 }
 
+UiDrawRun& UiDrawList::RunFor(const Texture* texture) {
+    const bool clipped = !_clipStack.empty();
+    const Rect clip = clipped ? _clipStack.back() : Rect{};
+    if (!_runs.empty()) {
+        UiDrawRun& last = _runs.back();
+        const bool sameClip = last.clipped == clipped && (!clipped || last.clip == clip);
+        if (sameClip && (texture == nullptr || last.texture == nullptr || last.texture == texture)) {
+            if (last.texture == nullptr) {
+                last.texture = texture; // so far untextured: it can take this texture
+            }
+            return last;
+        }
+    }
+    UiDrawRun run;
+    run.texture = texture;
+    run.clipped = clipped;
+    run.clip = clip;
+    run.firstIndex = static_cast<uint32_t>(_indices.size());
+    _runs.push_back(run);
+    return _runs.back();
+}
+
 void UiDrawList::AddRect(const UiMaterial& material, const Rect& rect, Color color, const Rect& uv) {
     const uint32_t c = PackColor(color);
     AddQuad(material, {UiVertex{{rect.x, rect.y}, {uv.x, uv.YMax()}, c},
@@ -73,13 +96,27 @@ void UiDrawList::AddTriangles(const UiMaterial& material, std::span<const UiVert
         return;
     }
     UiBatch& batch = BatchFor(material);
+    UiDrawRun& run = RunFor(material.texture);
     const auto base = static_cast<uint32_t>(_vertices.size());
-    _vertices.insert(_vertices.end(), vertices.begin(), vertices.end());
+    const bool sdf = material.mode == UiMaterial::Mode::SdfText && material.texture != nullptr;
+    const uint8_t shade = sdf ? 2 : (material.texture != nullptr ? 1 : 0);
+    const bool outlined = sdf && material.outlineWidth > 0.0f && material.outlineColor.a > 0.0f;
+    const uint32_t outlineColor = outlined ? PackColor(material.outlineColor) : 0u;
+    const auto outlineWidth =
+        static_cast<uint8_t>(outlined ? ToByte(std::min(material.outlineWidth, 0.95f)) : 0u);
+    for (const UiVertex& v : vertices) {
+        UiVertex stamped = v;
+        stamped.shade = shade;
+        stamped.outlineColor = outlineColor;
+        stamped.outlineWidth = outlineWidth;
+        _vertices.push_back(stamped);
+    }
     for (const uint32_t i : indices) {
         assert(i < vertices.size() && "UiDrawList index out of range");
         _indices.push_back(base + std::min<uint32_t>(i, static_cast<uint32_t>(vertices.size() - 1)));
     }
     batch.indexCount += static_cast<uint32_t>(indices.size());
+    run.indexCount += static_cast<uint32_t>(indices.size());
 }
 
 } // namespace engine

@@ -14,24 +14,14 @@ namespace engine {
 
 class Texture;
 
-// One vertex of 2D geometry. Position in list units: pixels of the screen for screen-space
-// lists (origin top-left, y down), canvas units for world-space lists. Colour packed RGBA8
-// (r in the lowest byte), straight alpha.
-struct UiVertex {
-    glm::vec2 position{0.0f};
-    glm::vec2 uv{0.0f};
-    uint32_t color = 0xffffffffu;
-};
-
 // In an SdfText atlas, alpha 128/255 lies on the glyph edge, more inside, less outside, falling
 // to 0 at the font's padding distance.
 inline constexpr float kSdfEdgeValue = 128.0f / 255.0f;
 
-// How a batch of triangles is shaded. Equal materials (and clip rects) in a row share a batch,
-// that is one draw call.
+// How 2D geometry is shaded.
 struct UiMaterial {
-    enum class Mode {
-        Normal,  // texture (white when null) times vertex colour
+    enum class Mode : uint8_t {
+        Normal,  // texture times vertex colour; with no texture, the vertex colour alone
         SdfText, // texture alpha is a signed distance field (SdfFont's atlas); vertex colour fills
     };
     const Texture* texture = nullptr;
@@ -48,7 +38,22 @@ struct UiMaterial {
     }
 };
 
-// A run of indices drawn with one material and clip rect.
+// One vertex of 2D geometry. Position in list units: pixels of the screen for screen-space
+// lists (origin top-left, y down), canvas units for world-space lists. Colours packed RGBA8
+// (r in the lowest byte), straight alpha. The caller sets position, uv and color; the list
+// stamps the rest from the material the vertex is added with, so that geometry of different
+// materials can share a draw call.
+struct UiVertex {
+    glm::vec2 position{0.0f};
+    glm::vec2 uv{0.0f};
+    uint32_t color = 0xffffffffu;
+    uint32_t outlineColor = 0;
+    uint8_t shade = 0;        // 0 solid colour, 1 textured, 2 distance-field text
+    uint8_t outlineWidth = 0; // SdfText outline width * 255
+    uint16_t unused = 0;
+};
+
+// A run of indices added with one material and clip rect.
 struct UiBatch {
     UiMaterial material;
     bool clipped = false;
@@ -57,10 +62,22 @@ struct UiBatch {
     uint32_t indexCount = 0;
 };
 
-// 2D triangles for the UI pass, drawn in the order they were added (later on top), each batch
-// with its material and optional clip rect. Blending is premultiplied: colours given here are
-// straight alpha; the shader premultiplies them and colour textures are premultiplied when
-// uploaded, so transparent edges never pick up the colour of clear pixels.
+// A run of indices the renderer draws in one call: consecutive batches with one texture (or
+// none) and one clip rect. Untextured geometry joins any run.
+struct UiDrawRun {
+    const Texture* texture = nullptr; // null when the run holds only untextured geometry
+    bool clipped = false;
+    Rect clip;
+    uint32_t firstIndex = 0;
+    uint32_t indexCount = 0;
+};
+
+// 2D triangles for the UI pass, drawn in the order they were added (later on top). Batches()
+// lists the geometry by material; DrawRuns() is what the renderer draws: a new draw call only
+// where the texture or the clip rect changes (the shading mode and outline travel with each
+// vertex), and untextured geometry never starts one. Blending is premultiplied: colours given
+// here are straight alpha; the shader premultiplies them and colour textures are premultiplied
+// when uploaded, so transparent edges never pick up the colour of clear pixels.
 //
 // The renderer reads the list at EndFrame: keep it alive and unchanged until then. Reuse one
 // list per canvas across frames (Clear keeps the memory).
@@ -87,16 +104,20 @@ public:
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
     const std::vector<uint32_t>& Indices() const { return _indices; }
     const std::vector<UiBatch>& Batches() const { return _batches; }
+    const std::vector<UiDrawRun>& DrawRuns() const { return _runs; }
 
     static uint32_t PackColor(Color color);
 
 private:
-    // The batch that new geometry with this material goes into (a new one when state changed).
+    // The batch and run that new geometry with this material goes into (new ones when the
+    // state changed).
     UiBatch& BatchFor(const UiMaterial& material);
+    UiDrawRun& RunFor(const Texture* texture);
 
     std::vector<UiVertex> _vertices;
     std::vector<uint32_t> _indices;
     std::vector<UiBatch> _batches;
+    std::vector<UiDrawRun> _runs;
     std::vector<Rect> _clipStack;
 };
 
