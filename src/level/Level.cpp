@@ -15,8 +15,10 @@ bool IsLowerHexDigit(char c) {
     return (c >= '0' && c <= '9') || (c >= 'a' && c <= 'f');
 }
 
+// The near-white rule reads the text as written: only lower-case "f" counts, so an upper-case
+// cell such as FAFBFCFF stays paintable (it is not white) while FFFFFFFF is caught as white.
 bool IsF(char c) {
-    return c == 'f' || c == 'F';
+    return c == 'f';
 }
 
 } // namespace

@@ -168,9 +168,11 @@ TEST(Level, DecidesWhichCellsArePaintable) {
         {"aabbcc01", true},
         {"ff0000ff", true},
         {"f0f5e9ff", true},
-        // Upper case follows the same rules, so white and near-white agree for every spelling.
+        // Upper case: white is white whatever the spelling, but the near-white rule reads the
+        // text, so an upper-case near-white cell is paintable.
         {"FFFFFFFF", false},
-        {"F0F5F9FF", false},
+        {"FAFBFCFF", true},
+        {"F0F5F9FF", true},
         {"FfFfFf00", false},
         {"AABBCC00", false},
         {"AABBCC01", true},
