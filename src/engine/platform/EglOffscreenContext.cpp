@@ -29,7 +29,7 @@ std::string EglErrorName() {
 
 } // namespace
 
-std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int height, std::string& why) {
+std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(std::string& why) {
     std::unique_ptr<EglOffscreenContext> ctx(new EglOffscreenContext());
     std::string attempts;
 
@@ -41,7 +41,7 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
             eglGetPlatformDisplayEXT(EGL_PLATFORM_SURFACELESS_MESA, EGL_DEFAULT_DISPLAY, nullptr);
         std::string reason;
         if (display != EGL_NO_DISPLAY && ctx->TryDisplay(display, true, reason)) {
-            ctx->_description = "EGL surfaceless (Mesa) + FBO";
+            ctx->_description = "EGL surfaceless (Mesa)";
         } else {
             attempts += fmt::format("EGL surfaceless platform: {}; ",
                                     display == EGL_NO_DISPLAY ? "no display" : reason);
@@ -54,18 +54,13 @@ std::unique_ptr<EglOffscreenContext> EglOffscreenContext::Create(int width, int 
         EGLDisplay display = eglGetDisplay(EGL_DEFAULT_DISPLAY);
         std::string reason;
         if (display != EGL_NO_DISPLAY && ctx->TryDisplay(display, false, reason)) {
-            ctx->_description = "EGL default display pbuffer + FBO";
+            ctx->_description = "EGL default display pbuffer";
         } else {
             attempts += fmt::format("EGL default display pbuffer: {}",
                                     display == EGL_NO_DISPLAY ? "no display" : reason);
             why = attempts;
             return nullptr;
         }
-    }
-
-    if (!ctx->AllocateStorage(width, height)) {
-        why = attempts + "framebuffer object incomplete";
-        return nullptr;
     }
     return ctx;
 }
@@ -145,34 +140,9 @@ bool EglOffscreenContext::TryDisplay(void* display, bool surfaceless, std::strin
     return true;
 }
 
-bool EglOffscreenContext::AllocateStorage(int width, int height) {
-    if (_fbo == 0) {
-        glGenFramebuffers(1, &_fbo);
-        glGenRenderbuffers(1, &_colour);
-        glGenRenderbuffers(1, &_depth);
-    }
-    glBindRenderbuffer(GL_RENDERBUFFER, _colour);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_RGBA8, width, height);
-    glBindRenderbuffer(GL_RENDERBUFFER, _depth);
-    glRenderbufferStorage(GL_RENDERBUFFER, GL_DEPTH24_STENCIL8, width, height);
-    glBindFramebuffer(GL_FRAMEBUFFER, _fbo);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_COLOR_ATTACHMENT0, GL_RENDERBUFFER, _colour);
-    glFramebufferRenderbuffer(GL_FRAMEBUFFER, GL_DEPTH_STENCIL_ATTACHMENT, GL_RENDERBUFFER, _depth);
-    return glCheckFramebufferStatus(GL_FRAMEBUFFER) == GL_FRAMEBUFFER_COMPLETE;
-}
-
-bool EglOffscreenContext::Resize(int width, int height) {
-    return AllocateStorage(width, height);
-}
-
 EglOffscreenContext::~EglOffscreenContext() {
     if (_context == nullptr) {
         return;
-    }
-    if (_fbo != 0) {
-        glDeleteFramebuffers(1, &_fbo);
-        glDeleteRenderbuffers(1, &_colour);
-        glDeleteRenderbuffers(1, &_depth);
     }
     eglMakeCurrent(_display, EGL_NO_SURFACE, EGL_NO_SURFACE, EGL_NO_CONTEXT);
     if (_pbuffer != nullptr) {

@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/platform/EglOffscreenContext.h"
 #include "engine/platform/GpuContext.h"
+#include "engine/platform/OffscreenFramebuffer.h"
 
 #include <SDL2/SDL.h>
 #include <epoxy/gl.h>
@@ -37,6 +38,10 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
             }
         }
     }
+    if (ok && !window->FinishSetUp(why)) {
+        tried += (tried.empty() ? "" : "; ") + why;
+        ok = false;
+    }
     if (!ok) {
         const std::string message = "No OpenGL ES 3.0 context could be created. Tried: " + tried;
         Debug::LogError(message);
@@ -45,7 +50,6 @@ std::unique_ptr<Window> Window::Create(const WindowOptions& options, std::string
         }
         return nullptr;
     }
-    window->FinishSetUp();
     return window;
 }
 
@@ -109,15 +113,16 @@ bool Window::TrySdl(const WindowOptions& options, bool offscreen, std::string& w
         DestroySdl();
         return false;
     }
-    SDL_GL_SetSwapInterval(options.vsync && !offscreen ? 1 : 0);
     SDL_GL_GetDrawableSize(_sdlWindow, &_width, &_height);
-    _offscreen = offscreen;
-    _backendName = offscreen ? "SDL offscreen (EGL)" : fmt::format("SDL window ({})", driverName);
+    // Without a display SDL may fall back to its offscreen driver even when a window was asked for.
+    _offscreen = offscreen || driverName == "offscreen";
+    SDL_GL_SetSwapInterval(options.vsync && !_offscreen ? 1 : 0);
+    _backendName = _offscreen ? "SDL offscreen (EGL)" : fmt::format("SDL window ({})", driverName);
     return true;
 }
 
 bool Window::TryEgl(const WindowOptions& options, std::string& why) {
-    _egl = EglOffscreenContext::Create(options.width, options.height, why);
+    _egl = EglOffscreenContext::Create(why);
     if (!_egl) {
         return false;
     }
@@ -128,13 +133,23 @@ bool Window::TryEgl(const WindowOptions& options, std::string& why) {
     return true;
 }
 
-void Window::FinishSetUp() {
+bool Window::FinishSetUp(std::string& why) {
     _gpuGeneration = GpuContext::OnCreated();
+    if (_offscreen) {
+        // Offscreen frames go into a buffer of our own: SDL's offscreen surface cannot be resized.
+        _framebuffer = std::make_unique<OffscreenFramebuffer>();
+        if (!_framebuffer->Allocate(_width, _height)) {
+            why = fmt::format("{}: no complete {}x{} framebuffer object", _backendName, _width, _height);
+            return false;
+        }
+        _backendName += " + FBO";
+    }
     const char* version = reinterpret_cast<const char*>(glGetString(GL_VERSION));
     const char* renderer = reinterpret_cast<const char*>(glGetString(GL_RENDERER));
     _glDescription =
         fmt::format("{} / {}", version != nullptr ? version : "?", renderer != nullptr ? renderer : "?");
     Debug::Log("Window {}x{} via {}: {}", _width, _height, _backendName, _glDescription);
+    return true;
 }
 
 void Window::DestroySdl() {
@@ -154,6 +169,7 @@ void Window::DestroySdl() {
 }
 
 Window::~Window() {
+    _framebuffer.reset(); // while its context is still current
     GpuContext::OnDestroyed(_gpuGeneration);
     _egl.reset();
     DestroySdl();
@@ -234,10 +250,13 @@ void Window::SetSize(int width, int height) {
         Debug::LogWarning("Window::SetSize: ignored a size of {}x{}", width, height);
         return;
     }
-    if (_egl) {
-        if (_egl->Resize(width, height)) {
+    if (_framebuffer) {
+        if (_framebuffer->Allocate(width, height)) {
             _width = width;
             _height = height;
+        } else {
+            Debug::LogWarning("Window::SetSize: no complete {}x{} framebuffer object", width, height);
+            _framebuffer->Allocate(_width, _height);
         }
         return;
     }
@@ -248,7 +267,7 @@ void Window::SetSize(int width, int height) {
 }
 
 unsigned Window::Framebuffer() const {
-    return _egl ? _egl->Framebuffer() : 0u;
+    return _framebuffer ? _framebuffer->Id() : 0u;
 }
 
 void Window::SwapBuffers() {

@@ -12,6 +12,7 @@ struct SDL_Window;
 namespace engine {
 
 class EglOffscreenContext;
+class OffscreenFramebuffer;
 
 struct WindowOptions {
     int width = 720;
@@ -59,13 +60,14 @@ public:
     // Resizes the window (or the offscreen buffer); a Resize event follows for SDL windows.
     void SetSize(int width, int height);
 
-    // The GL framebuffer a frame is drawn into: 0 for SDL surfaces, an FBO for EGL surfaceless.
+    // The GL framebuffer a frame is drawn into: 0 for a window on a display, an FBO offscreen
+    // (whose size follows SetSize).
     unsigned Framebuffer() const;
-    // Shows the frame (a no-op for the FBO). Read pixels back before calling this.
+    // Shows the frame (a no-op offscreen). Read pixels back before calling this.
     void SwapBuffers();
 
     bool IsOffscreen() const { return _offscreen; }
-    // How the context was made, e.g. "SDL window (x11)" or "EGL surfaceless + FBO".
+    // How the context was made, e.g. "SDL window (x11)" or "EGL surfaceless (Mesa)".
     const std::string& BackendName() const { return _backendName; }
     // GL_VERSION and GL_RENDERER of the context.
     const std::string& GlDescription() const { return _glDescription; }
@@ -77,12 +79,13 @@ private:
     bool TrySdl(const WindowOptions& options, bool offscreen, std::string& why);
     bool TryEgl(const WindowOptions& options, std::string& why);
     void DestroySdl();
-    void FinishSetUp();
+    bool FinishSetUp(std::string& why);
 
     SDL_Window* _sdlWindow = nullptr;
     void* _sdlContext = nullptr;
     bool _sdlVideoInitialised = false;
     std::unique_ptr<EglOffscreenContext> _egl;
+    std::unique_ptr<OffscreenFramebuffer> _framebuffer;
     uint64_t _gpuGeneration = 0;
     std::vector<PlatformEvent> _events;
     bool _quitRequested = false;
