@@ -1,0 +1,166 @@
+#include "level/LevelLoader.h"
+
+#include "core/EventsManager.h"
+#include "core/GameData.h"
+#include "level/ImageGenerator.h"
+#include "level/Level.h"
+#include "level/XMLLoader.h"
+
+#include "engine/Debug.h"
+#include "engine/GameObject.h"
+#include "engine/render/Mesh.h"
+
+namespace beadloom {
+
+void LevelLoader::Initialize() {
+    levelSO.LoadLevels();
+    GameData::numberOfLevels = XMLLoader::ReturnNumberOfLevels();
+}
+
+bool LevelLoader::LoadLevel(int levelIndex) {
+    EventsManager::OnLevelPreload();
+    EventsManager::OnLevelLoaded();
+    const Level& record = levelSO.ReturnLevelOfIndex(levelIndex);
+    if (record.IsEmpty()) {
+        engine::Debug::LogError("Level {} is not in the level table ({} levels); not loaded", levelIndex,
+                                levelSO.Levels().size());
+        return false;
+    }
+    return Build(record, false);
+}
+
+bool LevelLoader::LoadLevelFromImage(const std::string& imageName) {
+    EventsManager::OnLevelPreload();
+    EventsManager::OnLevelPreloadFromCollection();
+    if (!LevelsSO::IsPlainName(imageName)) {
+        engine::Debug::LogWarning("Picture id \"{}\" is not a plain name; not loaded", imageName);
+        return false;
+    }
+    const Level& record = levelSO.ReturnLevelWithImageID(imageName);
+    if (record.IsEmpty()) {
+        engine::Debug::LogError("Picture \"{}\" is not in the level table; not loaded", imageName);
+        return false;
+    }
+    return Build(record, true);
+}
+
+bool LevelLoader::Build(const Level& record, bool fromCollection) {
+    std::vector<std::string> grid = record.LevelColorGrid();
+    const std::shared_ptr<engine::Mesh>& model = BeadModel();
+    Dress(record, fromCollection);
+    if (!PassLevelInfo(record.ImageID(), grid, model)) {
+        return false;
+    }
+    GameData::currentImageID = record.ImageID();
+    GameData::currentImageCategory = record.CategoryID();
+    EventsManager::OnLevelPostLoad();
+    return true;
+}
+
+void LevelLoader::Dress(const Level& record, bool fromCollection) {
+    // The table admits only plain picture ids and background names; checked again here because
+    // both become resource paths.
+    const auto finishedPicture = [&] {
+        _dressing.finishedPicture.clear();
+        if (LevelsSO::IsPlainName(record.ImageID())) {
+            _dressing.finishedPicture = "ImagesCL/" + record.ImageID();
+        } else {
+            engine::Debug::LogWarning("Level {}: picture id \"{}\" is not a plain name; no picture shown",
+                                      record.LevelIndex(), record.ImageID());
+        }
+        if (showFinishedPicture) {
+            showFinishedPicture(_dressing.finishedPicture);
+        }
+    };
+    const auto nameTag = [&] {
+        _dressing.nameTag = record.ImageNameTag();
+        if (setNameTag) {
+            setNameTag(_dressing.nameTag);
+        }
+    };
+    const auto background = [&] {
+        _dressing.background.clear();
+        const std::string& name = record.BackgroundName();
+        if (LevelsSO::IsPlainName(name)) {
+            _dressing.background = "Sprites/" + name;
+        } else if (!name.empty()) {
+            engine::Debug::LogWarning("Level {}: background name \"{}\" is not a plain name; no background",
+                                      record.LevelIndex(), name);
+        }
+        if (showBackground) {
+            showBackground(_dressing.background);
+        }
+    };
+    const auto progressBar = [&] {
+        _dressing.progressBarColor = Level::ParseColorString(record.ProgressBarColorString());
+        if (setProgressBarColor) {
+            setProgressBarColor(_dressing.progressBarColor);
+        }
+    };
+
+    if (fromCollection) {
+        nameTag();
+        background();
+        progressBar();
+        finishedPicture();
+    } else {
+        finishedPicture();
+        nameTag();
+        background();
+        progressBar();
+    }
+    TintFloor(Level::ParseColorString(record.FloorColor()));
+}
+
+void LevelLoader::TintFloor(const engine::Color& color) {
+    _dressing.floorColor = color;
+    _dressing.floorTilesTinted = 0;
+    engine::GameObject* parent = floor.Get();
+    if (parent == nullptr || !tintFloorTile) {
+        return;
+    }
+    for (engine::Transform* child : parent->transform().Children()) {
+        if (tintFloorTile(child->gameObject(), color)) {
+            ++_dressing.floorTilesTinted;
+        }
+    }
+}
+
+const std::shared_ptr<engine::Mesh>& LevelLoader::BeadModel() {
+    // Loaded once per shape name; a shape not yet chosen (or not loadable) leaves the beads with
+    // their default model.
+    if (GameData::currentBeadMesh != _modelName) {
+        _modelName = GameData::currentBeadMesh;
+        _model = _modelName.empty() ? nullptr : engine::Mesh::Load("Models/" + _modelName);
+    }
+    return _model;
+}
+
+bool LevelLoader::PassLevelInfo(const std::string& imageName, std::vector<std::string>& coloredImage,
+                                const std::shared_ptr<engine::Mesh>& model) {
+    ImageGenerator* generator = imageGenerator.Get();
+    if (generator == nullptr) {
+        engine::Debug::LogError("Picture \"{}\": no picture grid connected to the level loader; not loaded",
+                                imageName);
+        return false;
+    }
+    if (!generator->GenerateImage(coloredImage, imageName)) {
+        return false; // logged by the picture grid, naming the picture and the cell
+    }
+    if (spawnPellets) {
+        spawnPellets(coloredImage, model);
+    }
+    // The bead spawner applies the first-cell rule to the list; done here as well so the palette
+    // never counts a column-0 colour, whoever is connected.
+    for (size_t k = 0; k < coloredImage.size(); ++k) {
+        if (Level::IsColumnZero(static_cast<int>(k))) {
+            coloredImage[k] = Level::EmptyCell;
+        }
+    }
+    if (generateInputColors) {
+        generateInputColors(coloredImage);
+    }
+    return true;
+}
+
+} // namespace beadloom

@@ -1,0 +1,94 @@
+#pragma once
+
+#include "level/LevelsSO.h"
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+#include <functional>
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Mesh;
+}
+
+namespace beadloom {
+
+class ImageGenerator;
+class Level;
+
+// Turns one record of the level table into a playable level: raises the preload events (every
+// listener tears down its part of the old level), dresses the scene (finished picture, name tag,
+// background, progress-bar colour, floor colour), hands the colour grid to the picture grid, the
+// bead spawner and the palette builder, records the picture in GameData and announces the level.
+// Driven by the level flow (GameManager).
+//
+// Event order: LoadLevel raises LevelPreload, LevelLoaded, ..., LevelStart, LevelPostLoad;
+// LoadLevelFromImage raises LevelPreload, LevelPreloadFromCollection, ..., LevelStart,
+// LevelPostLoad. A level number or picture id the table lacks is an error of the data: it is
+// logged and the load stops after the preload events (the old level is torn down, nothing new is
+// built, the game goes on). So does a picture whose colour grid the picture grid refuses.
+class LevelLoader : public engine::Component {
+public:
+    // The level table, built by Initialize.
+    LevelsSO levelSO;
+    // The picture grid (required for a level to have pixels).
+    engine::Handle<ImageGenerator> imageGenerator;
+
+    // The builders that take the colour grid after the picture grid, connected by the scene. Both
+    // get the same list object, in this order: the bead spawner (with the bead model, null when
+    // none is chosen or it does not load), then the palette builder. Before the palette builder
+    // runs the loader makes sure every column-0 cell of the list is "ffffff00". The list is a
+    // fresh copy of the record's grid, alive for the call only.
+    std::function<void(std::vector<std::string>& colors, const std::shared_ptr<engine::Mesh>& model)>
+        spawnPellets;
+    std::function<void(std::vector<std::string>& colors)> generateInputColors;
+
+    // Drawing side of the dressing, connected by the scene. Resource names are passed whole
+    // ("ImagesCL/<id>", "Sprites/<name>"), "" for none.
+    std::function<void(const std::string& resource)> showFinishedPicture; // highResColoredImage
+    std::function<void(const std::string& text)> setNameTag;              // imageNameTagText
+    std::function<void(const std::string& resource)> showBackground;      // background
+    std::function<void(const engine::Color& color)> setProgressBarColor;  // progressBarImage
+    // Parent of the floor tiles: its direct children are the tiles. Each is tinted through
+    // `tintFloorTile`, which sets the tile renderer's per-object "_Color" override (the shared floor
+    // material stays as it is) and returns false for a child without a renderer (skipped).
+    engine::Handle<engine::GameObject> floor;
+    std::function<bool(engine::GameObject& tile, const engine::Color& color)> tintFloorTile;
+
+    // What the last load put on the scene.
+    struct Dressing {
+        std::string finishedPicture; // "ImagesCL/<id>"
+        std::string nameTag;
+        std::string background; // "Sprites/<name>", "" when the level has none
+        engine::Color progressBarColor = engine::Color::Clear();
+        engine::Color floorColor = engine::Color::Clear();
+        int floorTilesTinted = 0;
+    };
+    const Dressing& CurrentDressing() const { return _dressing; }
+
+    // Loads XMLs/levels and XMLs/gridscl, builds the level table and sets GameData::numberOfLevels.
+    // Called once, before the first level loads.
+    void Initialize();
+    // Builds level `levelIndex` of the endless sequence. False when the load stopped on bad data.
+    bool LoadLevel(int levelIndex);
+    // Builds the level whose picture id is `imageName` (a replay from the collection).
+    bool LoadLevelFromImage(const std::string& imageName);
+
+private:
+    bool Build(const Level& record, bool fromCollection);
+    void Dress(const Level& record, bool fromCollection);
+    void TintFloor(const engine::Color& color);
+    const std::shared_ptr<engine::Mesh>& BeadModel();
+    bool PassLevelInfo(const std::string& imageName, std::vector<std::string>& coloredImage,
+                       const std::shared_ptr<engine::Mesh>& model);
+
+    Dressing _dressing;
+    std::string _modelName;
+    std::shared_ptr<engine::Mesh> _model;
+};
+
+} // namespace beadloom
