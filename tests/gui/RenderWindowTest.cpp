@@ -1,5 +1,6 @@
 // The platform window offscreen: events pumped from SDL arrive as platform events in pixels,
 // and a resize reaches the drawable.
+#include "engine/Debug.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/UiDrawList.h"
@@ -7,6 +8,7 @@
 #include <SDL2/SDL.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <memory>
 #include <string>
 
@@ -106,4 +108,20 @@ TEST(Window, ResizedOffscreenSurfaceRendersAtTheNewSize) {
         EXPECT_EQ(px[(static_cast<size_t>(79) * 120 + 119) * 4], 255) << window->BackendName();
         EXPECT_EQ(px[(static_cast<size_t>(10) * 120 + 10) * 4], 0) << window->BackendName();
     }
+}
+
+TEST(Window, FailureLogsAnErrorNamingWhatWasTried) {
+    // An EGL library that does not exist makes the SDL offscreen driver fail to give a context.
+    setenv("SDL_VIDEO_EGL_DRIVER", "/nonexistent/libEGL.so.1", 1);
+    LogCapture log;
+    std::string error;
+    WindowOptions options;
+    options.offscreen = true;
+    options.offscreenBackend = WindowOptions::OffscreenBackend::SdlOffscreen;
+    auto window = Window::Create(options, &error);
+    unsetenv("SDL_VIDEO_EGL_DRIVER");
+    EXPECT_EQ(window, nullptr);
+    EXPECT_NE(error.find("No OpenGL ES 3.0 context could be created"), std::string::npos) << error;
+    EXPECT_NE(error.find("SDL offscreen driver"), std::string::npos) << error;
+    EXPECT_TRUE(log.Contains(LogLevel::Error, "SDL offscreen driver"));
 }
