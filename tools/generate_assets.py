@@ -65,7 +65,7 @@ def load_pictures():
     return categories, pics, problems
 
 
-def generate(categories, pics):
+def generate(categories, pics, verbose):
     w = Writer(ASSETS)
     w.text("XMLs/levels.xml", documents.levels_xml(level_records(pics)))
     w.text("XMLs/gridscl.xml", documents.gridscl_xml(pics))
@@ -85,8 +85,9 @@ def generate(categories, pics):
                         ("Sprites", ".png"), ("Sprites/UI", ".png")):
         removed += w.remove_stale(folder, ext)
     print(f"{len(w.written)} files written, {w.kept} unchanged, {len(removed)} stale removed")
-    for rel in w.written:
-        print(f"  wrote {rel}")
+    if verbose:
+        for rel in w.written:
+            print(f"  wrote {rel}")
     for rel in removed:
         print(f"  removed {rel}")
 
@@ -95,6 +96,7 @@ def main():
     ap = argparse.ArgumentParser(description=__doc__.splitlines()[0])
     ap.add_argument("--check", action="store_true",
                     help="validate pictures and generated outputs, print the picture table")
+    ap.add_argument("-v", "--verbose", action="store_true", help="list every file written")
     args = ap.parse_args()
     categories, pics, problems = load_pictures()
     if args.check:
@@ -110,7 +112,7 @@ def main():
         for prob in problems:
             print("PROBLEM:", prob, file=sys.stderr)
         return 1
-    generate(categories, pics)
+    generate(categories, pics, args.verbose)
     return 0
 
 

@@ -30,8 +30,6 @@ def _button():
     cv = R.Canvas(size, size)
     cv.fill(R.rounded_rect(2, 8, size - 2, size - 2, radius), (0.80, 0.80, 0.82, 1.0))
     cv.fill(R.rounded_rect(2, 2, size - 2, size - 10, radius), WHITE)
-    shine = R.rounded_rect(16, 10, size - 16, 40, 16)
-    cv.fill(shine, (1.0, 1.0, 1.0, 1.0))
     return cv, radius + 8
 
 
@@ -135,23 +133,24 @@ def icon_lock(cv):
 
 
 def _hand_shape():
-    finger = R.capsule(52, 18, 52, 72, 12)
-    fist = R.rounded_rect(38, 58, 102, 112, 16)
-    knuckles = R.union(R.capsule(66, 64, 94, 64, 10), R.capsule(66, 80, 98, 80, 10),
-                       R.capsule(66, 96, 96, 96, 10))
-    thumb = R.capsule(30, 76, 46, 100, 11)
-    wrist = R.rounded_rect(46, 104, 98, 124, 6)
-    return R.union(finger, fist, knuckles, thumb, wrist)
+    finger = R.capsule(50, 17, 50, 70, 13)
+    fist = R.rounded_rect(37, 54, 98, 108, 18)
+    knuckles = R.union(R.circle(88, 64, 12), R.circle(92, 80, 12), R.circle(89, 96, 12))
+    thumb = R.capsule(40, 92, 26, 70, 11)
+    cuff = R.rounded_rect(44, 100, 96, 124, 7)
+    return R.union(finger, fist, knuckles, thumb, cuff)
 
 
 def icon_hand(cv):
-    hand = _hand_shape()
-    cv.fill(R.offset(hand, 4), R.hex_colour("2f2a3a"))
-    cv.fill(hand, WHITE)
+    """A hand pointing up with its index finger; white with a dark rim and crease lines."""
     rim = R.hex_colour("2f2a3a")
+    hand = _hand_shape()
+    cv.fill(R.offset(hand, 4), rim)
+    cv.fill(hand, WHITE)
     for y in (72, 88):  # creases between the folded fingers
-        cv.fill(R.capsule(70, y, 90, y, 1.6), rim)
-    cv.fill(R.capsule(46, 104, 98, 104, 1.6), rim)  # cuff line
+        cv.fill(R.capsule(76, y, 92, y, 1.8), rim)
+    cv.fill(R.capsule(62, 60, 62, 70, 1.8), rim)  # the index finger's own knuckle line
+    cv.fill(R.capsule(46, 104, 94, 104, 2.2), rim)  # cuff seam
 
 
 def icon_star(cv):
