@@ -1,0 +1,179 @@
+#include "engine/ui/UiTree.h"
+
+#include "engine/GameObject.h"
+#include "engine/Scene.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
+#include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/UiSpace.h"
+
+#include <glm/gtc/matrix_transform.hpp>
+#include <glm/gtc/quaternion.hpp>
+
+#include <algorithm>
+
+namespace engine {
+
+namespace {
+
+// Sibling indices from the scene root down to the object; the root's index is its place among
+// the scene's root objects.
+std::vector<int> HierarchyPath(const GameObject& object, const std::vector<GameObject*>& roots) {
+    std::vector<int> path;
+    const Transform* t = &object.transform();
+    for (; t->Parent() != nullptr; t = t->Parent()) {
+        path.push_back(t->GetSiblingIndex());
+    }
+    const auto it = std::find(roots.begin(), roots.end(), &t->gameObject());
+    path.push_back(static_cast<int>(it - roots.begin()));
+    std::reverse(path.begin(), path.end());
+    return path;
+}
+
+glm::mat4 PlainLocalMatrix(const Transform& t) {
+    glm::mat4 m = glm::translate(glm::mat4(1.0f), t.LocalPosition());
+    m *= glm::mat4_cast(t.LocalRotation());
+    return glm::scale(m, t.LocalScale());
+}
+
+} // namespace
+
+void UiTree::Build(Scene& scene, glm::vec2 screenSize) {
+    _canvases.clear();
+    std::vector<Canvas*> roots;
+    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
+        if (c->Enabled() && c->IsRoot()) {
+            roots.push_back(c);
+        }
+    }
+    if (roots.empty()) {
+        return;
+    }
+    const std::vector<GameObject*> sceneRoots = scene.RootObjects();
+    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+    ordered.reserve(roots.size());
+    for (Canvas* c : roots) {
+        ordered.emplace_back(HierarchyPath(c->gameObject(), sceneRoots), c);
+    }
+    std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
+
+    for (auto& [path, canvas] : ordered) {
+        canvas->ApplyScreen(screenSize);
+        State state{};
+        state.toCanvas = glm::mat4(1.0f);
+        state.hasParentRect = false;
+        CanvasGroup::Effect above{};
+        if (const Transform* parent = canvas->transform().Parent()) {
+            above = CanvasGroup::CombinedAt(parent->gameObject());
+        }
+        state.alpha = above.alpha;
+        state.blocksRaycasts = above.blocksRaycasts;
+        state.clipped = false;
+        CanvasEntry entry;
+        entry.canvas = canvas;
+        entry.root = canvas;
+        entry.sequence = static_cast<int>(_canvases.size());
+        _canvases.push_back(std::move(entry));
+        Visit(canvas->gameObject(), state, _canvases.size() - 1, true);
+    }
+
+    std::stable_sort(_canvases.begin(), _canvases.end(), [](const CanvasEntry& a, const CanvasEntry& b) {
+        const bool ao = a.root->IsOverlay();
+        const bool bo = b.root->IsOverlay();
+        if (ao != bo) {
+            return !ao; // world-space canvases are drawn first, under the overlay ones
+        }
+        if (a.canvas->sortOrder != b.canvas->sortOrder) {
+            return a.canvas->sortOrder < b.canvas->sortOrder;
+        }
+        return a.sequence < b.sequence;
+    });
+}
+
+void UiTree::Visit(GameObject& object, const State& parent, size_t entry, bool isCanvasRoot) {
+    if (!object.ActiveInHierarchy()) {
+        return;
+    }
+    if (!isCanvasRoot) {
+        if (Canvas* nested = object.GetComponent<Canvas>()) {
+            if (!nested->Enabled()) {
+                return;
+            }
+            CanvasEntry e;
+            e.canvas = nested;
+            e.root = _canvases[entry].root;
+            e.sequence = static_cast<int>(_canvases.size());
+            _canvases.push_back(std::move(e));
+            entry = _canvases.size() - 1;
+        }
+    }
+
+    State state = parent;
+    RectTransform* rt = object.GetComponent<RectTransform>();
+    Rect localRect{};
+    if (rt != nullptr) {
+        if (!isCanvasRoot) {
+            rt->ApplyLocal(parent.hasParentRect ? &parent.parentRect : nullptr);
+        }
+        if (auto* group = object.GetComponent<HorizontalLayoutGroup>();
+            group != nullptr && group->Enabled()) {
+            group->Arrange();
+        }
+        localRect = (parent.hasParentRect && !isCanvasRoot) ? rt->RectIn(parent.parentRect) : rt->GetRect();
+        if (!isCanvasRoot) {
+            state.toCanvas = parent.toCanvas * rt->LocalMatrix();
+        }
+        state.parentRect = localRect;
+        state.hasParentRect = true;
+    } else {
+        if (!isCanvasRoot) {
+            state.toCanvas = parent.toCanvas * PlainLocalMatrix(object.transform());
+        }
+        state.hasParentRect = false;
+    }
+
+    if (const auto* g = object.GetComponent<CanvasGroup>(); g != nullptr && g->Enabled()) {
+        const float a = std::clamp(g->alpha, 0.0f, 1.0f);
+        if (g->ignoreParentGroups) {
+            state.alpha = a;
+            state.blocksRaycasts = g->blocksRaycasts;
+        } else {
+            state.alpha *= a;
+            state.blocksRaycasts = state.blocksRaycasts && g->blocksRaycasts;
+        }
+    }
+
+    if (rt != nullptr) {
+        for (Graphic* graphic : object.GetComponents<Graphic>()) {
+            if (graphic->IsActiveAndEnabled()) {
+                Element e;
+                e.object = &object;
+                e.rect = rt;
+                e.graphic = graphic;
+                e.localRect = localRect;
+                e.toCanvas = state.toCanvas;
+                e.alpha = state.alpha;
+                e.blocksRaycasts = state.blocksRaycasts;
+                e.clipped = state.clipped;
+                e.clip = state.clip;
+                _canvases[entry].elements.push_back(e);
+                break;
+            }
+        }
+        if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
+            const Rect box = UiSpace::BoundsInCanvas(state.toCanvas, localRect);
+            state.clip = state.clipped ? Rect::Intersect(state.clip, box) : box;
+            state.clipped = true;
+        }
+    }
+
+    // Layout writes positions only, never the hierarchy, so the child list stays put.
+    for (Transform* child : object.transform().Children()) {
+        Visit(child->gameObject(), state, entry, false);
+    }
+}
+
+} // namespace engine
