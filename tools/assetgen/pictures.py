@@ -28,6 +28,7 @@ ID_RE = re.compile(r"^[A-Za-z0-9_-]+$")
 HEX6_RE = re.compile(r"^[0-9a-f]{6}$")
 MIN_CELLS, MAX_CELLS = 150, 600
 MIN_COLOURS, MAX_COLOURS = 3, 10
+MIN_CELLS_PER_COLOUR = 3
 
 
 class PictureError(Exception):
@@ -160,6 +161,10 @@ def validate(pic):
     unused = [k for k, n in counts.items() if n == 0]
     if unused:
         problems.append(f"{where}: palette letters never used: {' '.join(unused)}")
+    few = [f"{k}={n}" for k, n in counts.items() if 0 < n < MIN_CELLS_PER_COLOUR]
+    if few:
+        problems.append(f"{where}: colours on fewer than {MIN_CELLS_PER_COLOUR} cells "
+                        f"(a palette button each): {' '.join(few)}")
     used = len(counts) - len(unused)
     if not MIN_COLOURS <= used <= MAX_COLOURS:
         problems.append(f"{where}: {used} colours, expected {MIN_COLOURS} to {MAX_COLOURS}")
