@@ -6,7 +6,7 @@
 #include "engine/Random.h"
 #include "engine/Time.h"
 #include "engine/physics/Rigidbody.h"
-#include "gameplay/BeadLook.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/PelletSetup.h"
 #include "level/ImagePixel.h"
 
@@ -21,12 +21,12 @@ const std::string kBump = "Bump";
 const std::string kLight = "Light";
 const std::string kMedium = "Medium";
 
-void SetLooksColor(engine::GameObject* root, const engine::Color& color) {
+void SetRenderersColor(engine::GameObject* root, const engine::Color& color) {
     if (root == nullptr) {
         return;
     }
-    for (BeadLook* look : root->GetComponentsInChildren<BeadLook>(true)) {
-        look->color = color;
+    for (engine::MeshRenderer* renderer : root->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        renderer->SetColor("_Color", color);
     }
 }
 
@@ -80,8 +80,8 @@ void PelletMove::SetBodyForTube() {
 }
 
 void PelletMove::ShowMesh(bool shown) {
-    if (BeadLook* look = gameObject().GetComponentInChildren<BeadLook>(true)) {
-        look->Show(shown);
+    if (auto* renderer = gameObject().GetComponentInChildren<engine::MeshRenderer>(true)) {
+        renderer->visible = shown;
     }
 }
 
@@ -102,9 +102,10 @@ engine::Routine PelletMove::TubeRoutine(engine::Transform* entryPoint, engine::T
                                         TubeAnimatorHook bottomExtra, TubeAnimatorHook exitExtra) {
     engine::Transform& bead = transform();
 
-    if (BeadLook* look = gameObject().GetComponentInChildren<BeadLook>(true)) {
-        SetLooksColor(travelParticle, look->color);
-        SetLooksColor(entryParticle, look->color);
+    if (auto* renderer = gameObject().GetComponentInChildren<engine::MeshRenderer>(true)) {
+        const engine::Color color = renderer->GetColor("_Color");
+        SetRenderersColor(travelParticle, color);
+        SetRenderersColor(entryParticle, color);
     }
     bead.SetParent(entryPoint, true);
     Show(entryParticle, true);

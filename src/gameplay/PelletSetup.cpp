@@ -2,61 +2,14 @@
 
 #include "core/EventsManager.h"
 #include "engine/Debug.h"
-#include "engine/Resources.h"
-#include "engine/Time.h"
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Mesh.h"
-#include "gameplay/BeadLook.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/Pool.h"
 
-#include <unordered_map>
-
 namespace beadloom {
-
-namespace {
-
-// Loaded shapes by resource name. A miss is remembered for the frame so the hundreds of beads
-// that hear one shape change report it once.
-struct ModelCache {
-    std::unordered_map<std::string, std::shared_ptr<engine::Mesh>> loaded;
-    std::string lastMissing;
-    int64_t lastMissingFrame = -1;
-};
-
-ModelCache& Cache() {
-    static ModelCache cache;
-    return cache;
-}
-
-} // namespace
-
-std::shared_ptr<engine::Mesh> PelletSetup::LoadBeadModel(const std::string& meshName) {
-    ModelCache& cache = Cache();
-    const std::string resource = "Models/" + meshName;
-    if (auto it = cache.loaded.find(resource); it != cache.loaded.end()) {
-        return it->second;
-    }
-    const int64_t frame = engine::Time::FrameCount();
-    if (cache.lastMissing == resource && cache.lastMissingFrame == frame) {
-        return nullptr;
-    }
-    std::shared_ptr<engine::Mesh> mesh;
-    if (!meshName.empty()) {
-        mesh = engine::Mesh::Load(resource); // warns about a missing or broken model
-    }
-    if (!mesh) {
-        cache.lastMissing = resource;
-        cache.lastMissingFrame = frame;
-        return nullptr;
-    }
-    cache.loaded.emplace(resource, mesh);
-    return mesh;
-}
-
-void PelletSetup::ClearModelCacheForTests() {
-    Cache() = ModelCache{};
-}
 
 void PelletSetup::Awake() {
     if (_myBody == nullptr) {
@@ -107,8 +60,8 @@ void PelletSetup::SetPellet(const engine::Color& colorToSpawn) {
     SetKinematic(false);
     _myColor = colorToSpawn;
     block = colorToSpawn;
-    for (BeadLook* look : gameObject().GetComponentsInChildren<BeadLook>()) {
-        look->color = block;
+    for (engine::MeshRenderer* renderer : gameObject().GetComponentsInChildren<engine::MeshRenderer>()) {
+        renderer->SetColor("_Color", block);
     }
 }
 
@@ -116,8 +69,8 @@ void PelletSetup::SetModel(const std::shared_ptr<engine::Mesh>& assignedModel) {
     if (!assignedModel || model == nullptr) {
         return;
     }
-    if (auto* look = model->GetComponent<BeadLook>()) {
-        look->mesh = assignedModel;
+    if (auto* renderer = model->GetComponent<engine::MeshRenderer>()) {
+        renderer->mesh = assignedModel;
     }
     if (auto* collider = model->GetComponent<engine::MeshCollider>()) {
         collider->SetSharedMesh(assignedModel);
@@ -125,7 +78,11 @@ void PelletSetup::SetModel(const std::shared_ptr<engine::Mesh>& assignedModel) {
 }
 
 void PelletSetup::ChangeMesh(const std::string& meshName) {
-    if (std::shared_ptr<engine::Mesh> mesh = LoadBeadModel(meshName)) {
+    if (meshName.empty()) {
+        return;
+    }
+    // Loaded once and shared by every bead; a missing model is warned about once.
+    if (std::shared_ptr<engine::Mesh> mesh = engine::AssetCache::GetMesh("Models/" + meshName)) {
         SetModel(mesh);
     }
 }
@@ -160,8 +117,8 @@ void PelletSetup::ReturnToPool() {
     // A bead taken back from inside the tube would otherwise stay attached to the tube (and out
     // of the mouth's reach) with its mesh hidden, in this level and every later one.
     transform().SetParent(nullptr, true);
-    if (auto* look = gameObject().GetComponentInChildren<BeadLook>(true)) {
-        look->Show(true);
+    if (auto* renderer = gameObject().GetComponentInChildren<engine::MeshRenderer>(true)) {
+        renderer->visible = true;
     }
     transform().SetLocalScale(startingScale);
     transform().SetPosition(poolPosition);

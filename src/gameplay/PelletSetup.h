@@ -21,8 +21,8 @@ class Pool;
 // A bead's colour, mesh, pool membership and return to the pool.
 //
 // A bead is a root object carrying this component, a PelletMove, a rigid body, the `model`
-// child (its BeadLook, mesh collider and main look), any further looks among its children and
-// the `trail` child. States: pooled (queued, kinematic, at the pool position, isSet false) ->
+// child (its mesh renderer, mesh collider and main renderer), any further renderers among its
+// children and the `trail` child. States: pooled (queued, kinematic, at the pool position, isSet false) ->
 // on the floor (dynamic with gravity, coloured, isSet true) -> in the tube / in flight (driven by
 // PelletMove) -> returned (after painting its pixel, or when the next level is prepared).
 //
@@ -44,21 +44,17 @@ public:
     // Back into the queue, once: a bead that is already pooled is left alone.
     void ReturnToPool() override;
 
-    // Makes the body dynamic and gives every look of the bead the colour.
+    // Makes the body dynamic and gives every renderer of the bead the colour.
     void SetPellet(const engine::Color& colorToSpawn);
     // Shows `assignedModel` (shared, not copied) in `model` and gives its collider the same shape.
     // A null mesh changes nothing.
     void SetModel(const std::shared_ptr<engine::Mesh>& assignedModel);
-    // Loads "Models/" + meshName and applies it; a name with no model keeps the current mesh.
+    // Loads "Models/" + meshName (once per run, shared) and applies it; a name with no model keeps
+    // the current mesh.
     void ChangeMesh(const std::string& meshName);
 
     void ApplyOutline(const engine::Color& activeColor);
     void RemoveOutline();
-
-    // The loaded bead model of that shape, shared by every bead; null when there is none. A
-    // shape is read from disk once per run.
-    static std::shared_ptr<engine::Mesh> LoadBeadModel(const std::string& meshName);
-    static void ClearModelCacheForTests();
 
 protected:
     void Awake() override;
@@ -71,7 +67,7 @@ private:
 
     Pool* _myPool = nullptr;
     engine::Color _myColor{0.0f, 0.0f, 0.0f, 0.0f};
-    // The one "_Color" override given to every look of the bead (no per-bead material).
+    // The one "_Color" override given to every renderer of the bead (no per-bead material).
     engine::Color block = engine::Color::White();
     engine::Rigidbody* _myBody = nullptr;
     glm::vec3 poolPosition{0.0f};

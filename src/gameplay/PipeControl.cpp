@@ -4,9 +4,9 @@
 #include "core/GameData.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/ui/EventSystem.h"
-#include "gameplay/BeadLook.h"
 #include "gameplay/Selector.h"
 
 #include <algorithm>
@@ -70,11 +70,11 @@ bool PipeControl::IsPointerOverUIElement() {
 }
 
 bool PipeControl::CastDragRay(glm::vec3& hitPoint) {
-    if (mainCamera == nullptr) {
+    const engine::SceneCamera* camera = mainCamera != nullptr ? mainCamera : engine::SceneCamera::Main();
+    if (camera == nullptr) {
         return false;
     }
-    const engine::Ray ray =
-        mainCamera->ScreenPointToRay(engine::Input::MousePosition(), engine::Input::ScreenSize());
+    const engine::Ray ray = camera->ScreenPointToRay(engine::Input::MousePosition());
     engine::RaycastHit hit;
     if (!engine::Physics::Raycast(scene(), ray, engine::Physics::kInfinity, inputLayer, hit)) {
         return false;
@@ -154,13 +154,13 @@ void PipeControl::LevelWon() {
 
 void PipeControl::SetColors(const engine::Color& color) {
     if (tubeModel != nullptr) {
-        for (BeadLook* look : tubeModel->GetComponentsInChildren<BeadLook>(true)) {
-            look->color = color;
+        for (auto* renderer : tubeModel->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            renderer->SetColor("_Color", color);
         }
     }
     if (selector != nullptr) {
-        if (auto* look = selector->GetComponent<BeadLook>()) {
-            look->color = engine::Color(color.r, color.g, color.b, kMouthAlpha);
+        if (auto* renderer = selector->GetComponent<engine::MeshRenderer>()) {
+            renderer->SetColor("_Color", engine::Color(color.r, color.g, color.b, kMouthAlpha));
         }
     }
 }

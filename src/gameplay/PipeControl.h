@@ -8,7 +8,7 @@
 #include <vector>
 
 namespace engine {
-struct Camera;
+class SceneCamera;
 }
 
 namespace beadloom {
@@ -36,8 +36,8 @@ public:
     uint32_t inputLayer = 1u << 8;
     engine::GameObject* tubeModel = nullptr;
     Selector* selector = nullptr;
-    // The main camera (owned by the scene); without one no drag ray hits anything.
-    const engine::Camera* mainCamera = nullptr;
+    // The camera of the drag ray; null for the scene's main camera (SceneCamera::Main()).
+    const engine::SceneCamera* mainCamera = nullptr;
 
     // The point the tube always faces.
     static constexpr float kFacingZ = 20.0f;

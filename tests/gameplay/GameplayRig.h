@@ -9,8 +9,9 @@
 #include "engine/physics/MeshCollider.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Mesh.h"
-#include "gameplay/BeadLook.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/PelletMove.h"
 #include "gameplay/PelletSetup.h"
 #include "gameplay/PelletSpawner.h"
@@ -80,7 +81,7 @@ protected:
         bl::GameData::ResetForTests();
         bl::EventsManager::ResetAllForTests();
         bl::RunStats::Reset();
-        bl::PelletSetup::ClearModelCacheForTests();
+        engine::AssetCache::Clear();
         engine::Physics::ResetLayerCollisions();
         events.Attach();
     }
@@ -91,22 +92,22 @@ protected:
         SceneTest::TearDown();
     }
 
-    // Bead: Rigidbody, PelletSetup, PelletMove; children Model (look + mesh collider), Trail,
-    // Travel and Entry particles (looks, hidden).
+    // Bead: Rigidbody, PelletSetup, PelletMove; children Model (renderer + mesh collider), Trail,
+    // Travel and Entry particles (renderers, hidden).
     static engine::Template BeadTemplate(std::shared_ptr<engine::Mesh> mesh) {
         return [mesh](engine::Scene& s, engine::Transform* parent) -> engine::GameObject& {
             engine::GameObject& bead = s.CreateGameObject("Bead", parent);
             bead.SetLayer(3);
             bead.AddComponent<engine::Rigidbody>();
             engine::GameObject& model = s.CreateGameObject("Model", &bead.transform());
-            model.AddComponent<bl::BeadLook>().mesh = mesh;
+            model.AddComponent<engine::MeshRenderer>().mesh = mesh;
             model.AddComponent<engine::MeshCollider>().SetSharedMesh(mesh);
             engine::GameObject& trail = s.CreateGameObject("Trail", &bead.transform());
             engine::GameObject& travel = s.CreateGameObject("Travel", &bead.transform());
-            travel.AddComponent<bl::BeadLook>();
+            travel.AddComponent<engine::MeshRenderer>();
             travel.SetActive(false);
             engine::GameObject& entry = s.CreateGameObject("Entry", &bead.transform());
-            entry.AddComponent<bl::BeadLook>();
+            entry.AddComponent<engine::MeshRenderer>();
             entry.SetActive(false);
             auto& setup = bead.AddComponent<bl::PelletSetup>();
             setup.model = &model;

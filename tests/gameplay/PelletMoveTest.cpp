@@ -32,7 +32,7 @@ protected:
 TEST_F(PelletMove, TravelsTheThreeLegsAndLeavesTheTubeAtTheExit) {
     bl::PelletMove& bead = FloorBead(kRed, {0, 0, 0});
     auto* body = bead.GetComponent<engine::Rigidbody>();
-    bl::BeadLook* mesh = bead.Setup()->model->GetComponent<bl::BeadLook>();
+    engine::MeshRenderer* mesh = bead.Setup()->model->GetComponent<engine::MeshRenderer>();
 
     GetSucked(bead);
     EXPECT_TRUE(bead.IsMoving());
@@ -40,8 +40,8 @@ TEST_F(PelletMove, TravelsTheThreeLegsAndLeavesTheTubeAtTheExit) {
     EXPECT_FALSE(body->UseGravity());
     EXPECT_EQ(bead.transform().Parent(), entryPoint);
     EXPECT_TRUE(bead.entryParticle->ActiveSelf());
-    EXPECT_EQ(bead.entryParticle->GetComponent<bl::BeadLook>()->color, kRed);
-    EXPECT_EQ(bead.travelParticle->GetComponent<bl::BeadLook>()->color, kRed);
+    EXPECT_EQ(bead.entryParticle->GetComponent<engine::MeshRenderer>()->GetColor(), kRed);
+    EXPECT_EQ(bead.travelParticle->GetComponent<engine::MeshRenderer>()->GetColor(), kRed);
     // The first step of the entry leg ran inside the call.
     EXPECT_NEAR(glm::length(bead.transform().LocalPosition()), 1.0f - kFrameStep, 1e-5f);
 
@@ -64,7 +64,7 @@ TEST_F(PelletMove, TravelsTheThreeLegsAndLeavesTheTubeAtTheExit) {
     EXPECT_EQ(events.lines[3], "Sound Suck");
     EXPECT_EQ(bead.transform().Parent(), turnPoint);
     EXPECT_EQ(bead.transform().LocalScale(), glm::vec3(0.5f));
-    EXPECT_FALSE(mesh->IsShown());
+    EXPECT_FALSE(mesh->visible);
     EXPECT_FALSE(bead.entryParticle->ActiveSelf());
 
     // Turn leg, then the exit leg at 200 times the speed: one frame covers it.
@@ -73,7 +73,7 @@ TEST_F(PelletMove, TravelsTheThreeLegsAndLeavesTheTubeAtTheExit) {
     EXPECT_TRUE(bead.travelParticle->ActiveSelf());
     ASSERT_EQ(StepUntil([&] { return bead.transform().Parent() == nullptr; }), 1);
     EXPECT_EQ(bead.transform().Position(), exitPoint->Position());
-    EXPECT_TRUE(mesh->IsShown());
+    EXPECT_TRUE(mesh->visible);
     EXPECT_EQ(events.lines.back(), "Top Bump");
     EXPECT_EQ(events.Count("PixelPaint"), 0u) << "waits 0.01 s at the exit";
     Step(1);

@@ -42,9 +42,9 @@ TEST_F(PelletSetup, PoolStatesSwitchTheBodyAndTheReturnRestoresTheBead) {
     EXPECT_TRUE(body->UseGravity());
     EXPECT_TRUE(setup->IsSet());
     // One colour override for every look of the bead, hidden parts included.
-    for (bl::BeadLook* look : go->GetComponentsInChildren<bl::BeadLook>(true)) {
+    for (engine::MeshRenderer* look : go->GetComponentsInChildren<engine::MeshRenderer>(true)) {
         if (look->gameObject().ActiveInHierarchy()) {
-            EXPECT_EQ(look->color, kBlue) << look->gameObject().Name();
+            EXPECT_EQ(look->GetColor(), kBlue) << look->gameObject().Name();
         }
     }
     EXPECT_EQ(setup->MyColor(), kBlue);
@@ -57,7 +57,7 @@ TEST_F(PelletSetup, PoolStatesSwitchTheBodyAndTheReturnRestoresTheBead) {
     }
     go->transform().SetParent(exitPoint, true);
     go->transform().SetLocalScale({2, 2, 2});
-    setup->model->GetComponent<bl::BeadLook>()->Show(false);
+    setup->model->GetComponent<engine::MeshRenderer>()->visible = false;
     setup->ReturnToPool();
 
     EXPECT_TRUE(body->IsKinematic());
@@ -67,7 +67,7 @@ TEST_F(PelletSetup, PoolStatesSwitchTheBodyAndTheReturnRestoresTheBead) {
     }
     EXPECT_FALSE(setup->trail->ActiveSelf());
     EXPECT_EQ(go->transform().Parent(), nullptr);
-    EXPECT_TRUE(setup->model->GetComponent<bl::BeadLook>()->IsShown());
+    EXPECT_TRUE(setup->model->GetComponent<engine::MeshRenderer>()->visible);
     EXPECT_EQ(go->transform().LocalScale(), glm::vec3(1, 1, 1));
     EXPECT_EQ(go->transform().Position(), glm::vec3(0, -50, 0));
     EXPECT_FALSE(setup->IsSet());
@@ -82,14 +82,14 @@ TEST_F(PelletSetup, ChangeMeshLoadsTheShapeOnceForAllBeadsAndAMissingModelChange
     engine::Resources::SetRoot(assets.Path());
 
     MakeBeadPool(3);
-    std::vector<bl::BeadLook*> looks;
+    std::vector<engine::MeshRenderer*> looks;
     for (bl::PelletSetup* s : scene->FindObjectsOfType<bl::PelletSetup>()) {
-        looks.push_back(s->model->GetComponent<bl::BeadLook>());
+        looks.push_back(s->model->GetComponent<engine::MeshRenderer>());
     }
     ASSERT_EQ(looks.size(), 3u);
 
     bl::GameData::SetNewBeadMesh("Missing");
-    for (bl::BeadLook* l : looks) {
+    for (engine::MeshRenderer* l : looks) {
         EXPECT_EQ(l->mesh, beadMesh);
     }
     EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u) << "one warning for the whole change";
@@ -98,7 +98,7 @@ TEST_F(PelletSetup, ChangeMeshLoadsTheShapeOnceForAllBeadsAndAMissingModelChange
     ASSERT_NE(looks[0]->mesh, nullptr);
     EXPECT_NE(looks[0]->mesh, beadMesh);
     EXPECT_EQ(looks[0]->mesh->TriangleCount(), 1u);
-    for (bl::BeadLook* l : looks) {
+    for (engine::MeshRenderer* l : looks) {
         EXPECT_EQ(l->mesh.get(), looks[0]->mesh.get()) << "shared, not copied";
         EXPECT_EQ(l->gameObject().GetComponent<engine::MeshCollider>()->SharedMesh().get(), l->mesh.get());
     }
@@ -111,5 +111,5 @@ TEST_F(PelletSetup, SelectingAColourChangesNothingOnTheBeads) {
     Select(kBlue);
     bl::EventsManager::OnColorDeselected();
     EXPECT_EQ(bead.MyColor(), kRed);
-    EXPECT_EQ(bead.Setup()->model->GetComponent<bl::BeadLook>()->color, kRed);
+    EXPECT_EQ(bead.Setup()->model->GetComponent<engine::MeshRenderer>()->GetColor(), kRed);
 }

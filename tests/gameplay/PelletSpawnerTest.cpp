@@ -108,7 +108,7 @@ TEST_F(PelletSpawner, AModelIsSharedByEveryBeadAndNoModelKeepsTheirMesh) {
     std::vector<std::string> cells = {"ffffffff", "ff0000ff", "00ff00ff"};
     spawner->SpawnPellets(cells, nullptr);
     for (bl::PelletSetup* b : PlacedBeads()) {
-        EXPECT_EQ(b->model->GetComponent<bl::BeadLook>()->mesh, beadMesh);
+        EXPECT_EQ(b->model->GetComponent<engine::MeshRenderer>()->mesh, beadMesh);
     }
     bl::EventsManager::OnLevelPreload();
 
@@ -117,7 +117,7 @@ TEST_F(PelletSpawner, AModelIsSharedByEveryBeadAndNoModelKeepsTheirMesh) {
     const auto beads = PlacedBeads();
     ASSERT_EQ(beads.size(), 2u);
     for (bl::PelletSetup* b : beads) {
-        EXPECT_EQ(b->model->GetComponent<bl::BeadLook>()->mesh.get(), cube.get());
+        EXPECT_EQ(b->model->GetComponent<engine::MeshRenderer>()->mesh.get(), cube.get());
         EXPECT_EQ(b->model->GetComponent<engine::MeshCollider>()->SharedMesh().get(), cube.get());
     }
 }

@@ -1,17 +1,18 @@
 #include "gameplay/PipeControl.h"
 #include "core/EventsManager.h"
 #include "core/GameData.h"
+#include "engine/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/BoxCollider.h"
 #include "engine/physics/Physics.h"
-#include "engine/render/Camera.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/EventSystem.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "gameplay/BeadLook.h"
 #include "gameplay/Selector.h"
 
 #include "support/SceneTest.h"
@@ -27,8 +28,8 @@ namespace {
 
 constexpr int kInputLayer = 8;
 
-// A tube over a floor on the input layer, seen by a camera looking straight down; the screen is
-// 1080 x 1920, so canvas units are screen pixels.
+// A tube over a floor on the input layer, seen by the main camera looking straight down; the
+// screen is 1080 x 1920, so canvas units are screen pixels.
 class PipeControl : public testing_support::SceneTest {
 protected:
     void SetUp() override {
@@ -41,7 +42,11 @@ protected:
         input = source.get();
         scene->AddSystem<engine::InputSystem>(std::move(source));
         ui = &scene->AddSystem<engine::EventSystem>(*scene);
-        camera = engine::Camera::LookingAt({0, 30, 0}, {0, 0, 0}, {0, 0, 1});
+        engine::Screen::SetSize(1080, 1920);
+        engine::GameObject& cameraObject = scene->CreateGameObject("Main Camera");
+        cameraObject.transform().SetPosition({0, 30, 0});
+        cameraObject.transform().LookAt({0, 0, 0}, {0, 0, 1});
+        camera = &cameraObject.AddComponent<engine::SceneCamera>();
 
         engine::GameObject& floor = scene->CreateGameObject("Floor");
         floor.SetLayer(kInputLayer);
@@ -51,10 +56,10 @@ protected:
         engine::GameObject& tube = scene->CreateGameObject("Tube");
         tube.SetActive(false);
         model = &scene->CreateGameObject("Model", &tube.transform());
-        model->AddComponent<bl::BeadLook>();
-        scene->CreateGameObject("Ring", &model->transform()).AddComponent<bl::BeadLook>();
+        model->AddComponent<engine::MeshRenderer>();
+        scene->CreateGameObject("Ring", &model->transform()).AddComponent<engine::MeshRenderer>();
         engine::GameObject& mouthObject = scene->CreateGameObject("Mouth", &tube.transform());
-        mouthObject.AddComponent<bl::BeadLook>();
+        mouthObject.AddComponent<engine::MeshRenderer>();
         mouth = &mouthObject.AddComponent<bl::Selector>();
         pipe = &tube.AddComponent<bl::PipeControl>();
         pipe->horizontalThreshold = 3;
@@ -62,7 +67,6 @@ protected:
         pipe->inputLayer = 1u << kInputLayer;
         pipe->tubeModel = model;
         pipe->selector = mouth;
-        pipe->mainCamera = &camera;
         tube.SetActive(true);
 
         bl::EventsManager::OnLevelPreload(); // unlocks the tube
@@ -74,12 +78,13 @@ protected:
         bl::EventsManager::ResetAllForTests();
         bl::GameData::ResetForTests();
         engine::Input::ResetForTests();
+        engine::Screen::SetSize(720, 1280);
         SceneTest::TearDown();
     }
 
     // The screen point over a floor point.
     glm::vec2 S(float x, float z) const {
-        const glm::vec3 p = camera.WorldToScreenPoint({x, 0, z}, {1080, 1920});
+        const glm::vec3 p = camera->WorldToScreenPoint({x, 0, z});
         return {p.x, p.y};
     }
     glm::vec3 TubeAt() const { return pipe->transform().Position(); }
@@ -107,7 +112,7 @@ protected:
 
     engine::ScriptedInputSource* input = nullptr;
     engine::EventSystem* ui = nullptr;
-    engine::Camera camera;
+    engine::SceneCamera* camera = nullptr;
     engine::GameObject* model = nullptr;
     bl::Selector* mouth = nullptr;
     bl::PipeControl* pipe = nullptr;
@@ -238,9 +243,9 @@ TEST_F(PipeControl, AFingerAlreadyDownWhenTheLevelStartsDragsAtOnce) {
 TEST_F(PipeControl, SelectingAColourTintsTheTubeAndTheMouth) {
     const engine::Color green{0.2f, 0.8f, 0.3f, 1.0f};
     bl::EventsManager::OnColorSelected(green);
-    for (bl::BeadLook* look : model->GetComponentsInChildren<bl::BeadLook>(true)) {
-        EXPECT_EQ(look->color, green);
+    for (engine::MeshRenderer* look : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        EXPECT_EQ(look->GetColor(), green);
     }
-    EXPECT_EQ(mouth->GetComponent<bl::BeadLook>()->color, engine::Color(0.2f, 0.8f, 0.3f, 0.5f));
+    EXPECT_EQ(mouth->GetComponent<engine::MeshRenderer>()->GetColor(), engine::Color(0.2f, 0.8f, 0.3f, 0.5f));
     EXPECT_TRUE(engine::Input::MultiTouchEnabled() == false);
 }

@@ -116,7 +116,7 @@ TEST_F(PixelPainter, APreloadWhileBeadsAreInFlightLeavesThePixelsUnpaintedAndThe
     EXPECT_FALSE(inTube.IsMoving());
     EXPECT_EQ(beadPool->IdleCount(), 8u);
     EXPECT_EQ(inTube.transform().Parent(), nullptr) << "not left hanging in the tube";
-    EXPECT_TRUE(inTube.Setup()->model->GetComponent<bl::BeadLook>()->IsShown());
+    EXPECT_TRUE(inTube.Setup()->model->GetComponent<engine::MeshRenderer>()->visible);
     StepSeconds(15);
     for (const bl::ImagePixel* p : px) {
         EXPECT_FALSE(p->Painted());
