@@ -10,7 +10,10 @@
 #include "engine/Random.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
 #include "level/ContentCheck.h"
 #include "scene/GameScenes.h"
 
@@ -133,21 +136,40 @@ int main(int argc, char** argv) {
     engine::PrefsStore::Main().Open(engine::DataFolder::File("prefs.sqlite3"));
     engine::Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::time(nullptr))));
 
-    const bool headless = o.headless || true; // rendering joins when the platform layer lands
-    if (!o.headless && !o.offscreen) {
-        engine::Debug::Log("No window yet: running headless");
+    const bool headless = o.headless;
+    std::unique_ptr<engine::Window> window;
+    std::unique_ptr<engine::GlRenderer> renderer;
+    if (!headless) {
+        engine::WindowOptions wo;
+        wo.offscreen = o.offscreen;
+        std::string why;
+        window = engine::Window::Create(wo, &why);
+        if (!window) {
+            std::fprintf(stderr, "beadloom: cannot start the display: %s\n(--headless runs without one)\n",
+                         why.c_str());
+            return 1;
+        }
+        renderer = std::make_unique<engine::GlRenderer>(window->Framebuffer());
+        if (!renderer->IsReady()) {
+            std::fprintf(stderr, "beadloom: the renderer could not be set up (see the log)\n");
+            return 1;
+        }
+        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
     }
-    // Headless runs go as fast as they can on a fixed clock unless told otherwise.
-    const std::optional<double> fixedDt =
-        o.fixedDt ? o.fixedDt : (headless ? std::optional(1.0 / 60.0) : std::nullopt);
+    // Headless and offscreen runs go as fast as they can on a fixed clock unless told otherwise.
+    const bool fastClock = headless || o.offscreen;
+    const bool useFixedDt = o.fixedDt.has_value() || fastClock;
+    const double fixedDt = o.fixedDt.value_or(1.0 / 60.0);
     std::optional<long> frameLimit = o.frames;
-    if (headless && !o.frames && !o.seconds && !o.levels) {
-        frameLimit = 600; // a headless run always ends
+    if (fastClock && !o.frames && !o.seconds && !o.levels) {
+        frameLimit = 600; // a run without a display always ends
     }
 
     beadloom::SceneServices services;
     services.headless = headless;
     services.autoplay = o.autoplay;
+    services.window = window.get();
+    services.renderer = renderer.get();
     engine::SceneManager manager;
     beadloom::RegisterGameScenes(manager, services);
     manager.LoadScene(beadloom::kStartupSceneName);
@@ -156,10 +178,23 @@ int main(int argc, char** argv) {
     const auto wallStart = std::chrono::steady_clock::now();
     auto last = wallStart;
     bool quit = false;
+    double nextShot = o.screenshotEverySeconds.value_or(0.0);
+    int shotIndex = 0;
+    if (o.screenshotDir) {
+        std::error_code ec;
+        std::filesystem::create_directories(*o.screenshotDir, ec);
+    }
     while (!quit) {
+        if (window) {
+            window->PumpEvents();
+            if (window->QuitRequested()) {
+                break;
+            }
+            engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+        }
         double dt;
-        if (fixedDt) {
-            dt = *fixedDt;
+        if (useFixedDt) {
+            dt = fixedDt;
         } else {
             const auto now = std::chrono::steady_clock::now();
             dt = std::chrono::duration<double>(now - last).count();
@@ -169,6 +204,12 @@ int main(int argc, char** argv) {
         manager.RunFrame(dt);
         record.frameCpuMs.push_back((ThreadCpuSeconds() - cpu0) * 1000.0);
         ++record.frames;
+        if (renderer && o.screenshotEverySeconds && engine::Time::TimeSinceStart() + 1e-9 >= nextShot) {
+            char name[64];
+            std::snprintf(name, sizeof name, "shot_%04d.png", shotIndex++);
+            renderer->SaveScreenshot(std::filesystem::path(*o.screenshotDir) / name);
+            nextShot += *o.screenshotEverySeconds;
+        }
 
         if (frameLimit && record.frames >= *frameLimit) {
             quit = true;
@@ -178,6 +219,12 @@ int main(int argc, char** argv) {
         }
         if (o.levels && beadloom::RunStats::levelsWon >= *o.levels) {
             quit = true;
+        }
+        if (quit && renderer && o.screenshot) {
+            renderer->SaveScreenshot(*o.screenshot); // the last frame, before it is swapped away
+        }
+        if (window) {
+            window->SwapBuffers();
         }
     }
     record.simSeconds = engine::Time::TimeSinceStart();

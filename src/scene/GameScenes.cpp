@@ -1,25 +1,54 @@
 #include "scene/GameScenes.h"
 
+#include "engine/render/AssetCache.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/RenderSystem.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/render/SceneLight.h"
 #include "level/AutoLoadMainScene.h"
 
 namespace beadloom {
 
 namespace {
 
-void BuildStartupScene(engine::Scene& scene) {
+void AddRendering(engine::Scene& scene, const SceneServices& services, engine::Color background) {
+    engine::GameObject& cameraObject = scene.CreateGameObject("Main Camera");
+    cameraObject.transform().SetPosition({-0.5f, 19.0f, -17.0f});
+    cameraObject.transform().LookAt({-0.5f, 3.0f, 1.0f});
+    auto& camera = cameraObject.AddComponent<engine::SceneCamera>();
+    camera.fieldOfView = 60.0f;
+    camera.backgroundColor = background;
+
+    engine::GameObject& lightObject = scene.CreateGameObject("Directional Light");
+    lightObject.transform().SetEulerAngles({55.0f, 30.0f, 0.0f});
+    lightObject.AddComponent<engine::SceneLight>();
+
+    if (services.renderer != nullptr) {
+        scene.AddSystem<engine::RenderSystem>(scene, *services.renderer);
+    }
+}
+
+void BuildStartupScene(engine::Scene& scene, const SceneServices& services) {
+    AddRendering(scene, services, {0.98f, 0.86f, 0.80f, 1.0f});
     auto& loader = scene.CreateGameObject("SceneLoader").AddComponent<AutoLoadMainScene>();
     loader.sceneName = kMainSceneName;
 }
 
 void BuildMainScene(engine::Scene& scene, const SceneServices& services) {
-    (void)services;
+    AddRendering(scene, services, {0.93f, 0.91f, 0.96f, 1.0f});
+    engine::GameObject& floor = scene.CreateGameObject("Floor");
+    floor.transform().SetPosition({-0.5f, -0.25f, -2.5f});
+    floor.transform().SetLocalScale({12.0f, 0.5f, 12.0f});
+    auto& floorRenderer = floor.AddComponent<engine::MeshRenderer>();
+    floorRenderer.mesh = engine::AssetCache::GetPrimitive("Cube");
+    floorRenderer.SetColor("_Color", {0.99f, 0.93f, 0.85f, 1.0f});
     scene.CreateGameObject("GameManager");
 }
 
 } // namespace
 
 void RegisterGameScenes(engine::SceneManager& manager, const SceneServices& services) {
-    manager.Register(kStartupSceneName, [](engine::Scene& s) { BuildStartupScene(s); });
+    manager.Register(kStartupSceneName, [services](engine::Scene& s) { BuildStartupScene(s, services); });
     manager.Register(kMainSceneName, [services](engine::Scene& s) { BuildMainScene(s, services); });
 }
 

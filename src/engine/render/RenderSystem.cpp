@@ -1,0 +1,33 @@
+#include "engine/render/RenderSystem.h"
+
+#include "engine/Screen.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/render/Renderer.h"
+#include "engine/render/SceneCamera.h"
+#include "engine/render/SceneLight.h"
+
+namespace engine {
+
+void RenderSystem::Render() {
+    const SceneCamera* camera = SceneCamera::Main();
+    const Color clear = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.0f);
+    _renderer.BeginFrame(Screen::Width(), Screen::Height(), clear);
+    if (camera != nullptr) {
+        _renderer.SetCamera(camera->ToCamera());
+    }
+    if (const SceneLight* light = SceneLight::Main()) {
+        _renderer.SetLight(light->ToLight());
+    }
+    for (const MeshRenderer* r : MeshRenderer::ActiveIn(_scene)) {
+        if (r->visible && r->mesh) {
+            _renderer.Submit3D(r->mesh.get(), r->transform().LocalToWorldMatrix(), r->GetColor(),
+                               r->material);
+        }
+    }
+    for (auto& pass : _passes) {
+        pass(_renderer);
+    }
+    _renderer.EndFrame();
+}
+
+} // namespace engine
