@@ -16,6 +16,10 @@ namespace {
 
 class UiRenderer_ : public testing_support::SceneTest {
 protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        ui = &scene->AddSystem<UiRenderer>(*scene);
+    }
     Image& MakeImage(const char* name, GameObject& parent, glm::vec2 at, glm::vec2 size, Color color) {
         GameObject& go = scene->CreateGameObject(name, &parent.transform());
         Image& image = go.AddComponent<Image>();
@@ -37,7 +41,7 @@ protected:
         return {lo.x, lo.y, hi.x - lo.x, hi.y - lo.y};
     }
 
-    UiRenderer ui;
+    UiRenderer* ui = nullptr;
 };
 
 } // namespace
@@ -52,12 +56,12 @@ TEST_F(UiRenderer_, OverlayCanvasesBecomeScreenListsInSortOrderWithGroupAlpha) {
     MakeImage("Ghost", hidden, {0, 0}, {10, 10}, {1, 1, 1, 1});
     hidden.GetComponent<Canvas>()->SetEnabled(false);
 
-    ui.Build(*scene, {540, 960}); // half the reference size: one canvas unit is half a pixel
-    ASSERT_EQ(ui.Draws().size(), 2u);
-    EXPECT_EQ(ui.Draws()[0].canvas, bottom.GetComponent<Canvas>());
-    EXPECT_EQ(ui.Draws()[1].canvas, top.GetComponent<Canvas>());
-    EXPECT_FALSE(ui.Draws()[1].worldSpace);
-    const UiDrawList& list = *ui.Draws()[1].list;
+    ui->Build({540, 960}); // half the reference size: one canvas unit is half a pixel
+    ASSERT_EQ(ui->Draws().size(), 2u);
+    EXPECT_EQ(ui->Draws()[0].canvas, bottom.GetComponent<Canvas>());
+    EXPECT_EQ(ui->Draws()[1].canvas, top.GetComponent<Canvas>());
+    EXPECT_FALSE(ui->Draws()[1].worldSpace);
+    const UiDrawList& list = *ui->Draws()[1].list;
     // Canvas (0..200, 150..250) around the centre -> screen (270 + 0..100, 480 - 125..75).
     const Rect b = Bounds(list);
     EXPECT_FLOAT_EQ(b.x, 270.0f);
@@ -65,12 +69,12 @@ TEST_F(UiRenderer_, OverlayCanvasesBecomeScreenListsInSortOrderWithGroupAlpha) {
     EXPECT_FLOAT_EQ(b.width, 100.0f);
     EXPECT_FLOAT_EQ(b.height, 50.0f);
     EXPECT_EQ(list.Vertices()[0].color, UiDrawList::PackColor({1, 0, 0, 0.5f}));
-    EXPECT_EQ(ui.GraphicCount(), 2);
-    EXPECT_EQ(ui.TriangleCount(), 4);
+    EXPECT_EQ(ui->GraphicCount(), 2);
+    EXPECT_EQ(ui->TriangleCount(), 4);
 
     NullRenderer renderer;
     renderer.BeginFrame(540, 960, Color::Black());
-    ui.Submit(*scene, renderer);
+    ui->Submit(renderer);
     renderer.EndFrame();
     EXPECT_EQ(renderer.LastFrameStats().uiBatches, 2);
 }
@@ -80,8 +84,8 @@ TEST_F(UiRenderer_, ScrollContentIsClippedToTheViewportAndChildrenDrawOverParent
     Image& view = MakeImage("View", canvas, {0, 0}, {400, 200}, {1, 1, 1, 1});
     view.gameObject().AddComponent<ScrollRect>();
     MakeImage("Item", view.gameObject(), {300, 0}, {400, 100}, {0, 1, 0, 1});
-    ui.Build(*scene, {1080, 1920});
-    const UiDrawList& list = *ui.Draws()[0].list;
+    ui->Build({1080, 1920});
+    const UiDrawList& list = *ui->Draws()[0].list;
     ASSERT_EQ(list.Batches().size(), 2u);
     EXPECT_FALSE(list.Batches()[0].clipped); // the viewport itself, first
     ASSERT_TRUE(list.Batches()[1].clipped);
@@ -96,9 +100,9 @@ TEST_F(UiRenderer_, WorldSpaceCanvasesComeWithTheirTransformAndAFlippedList) {
     board.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
     MakeImage("Pixel", board, {100, 50}, {20, 20}, {1, 1, 1, 1});
     MakeCanvas("Screen", -10); // overlay canvases come after world-space ones whatever their order
-    ui.Build(*scene, {1080, 1920});
-    ASSERT_EQ(ui.Draws().size(), 2u);
-    const UiRenderer::CanvasDraw& d = ui.Draws()[0];
+    ui->Build({1080, 1920});
+    ASSERT_EQ(ui->Draws().size(), 2u);
+    const UiRenderer::CanvasDraw& d = ui->Draws()[0];
     ASSERT_TRUE(d.worldSpace);
     // The pixel's upper-right corner, canvas (110, 60), is world (1.1, 0.6, 5).
     const Rect b = Bounds(*d.list);

@@ -55,6 +55,7 @@ protected:
         ASSERT_TRUE(_renderer->IsReady());
         Time::ResetForTests();
         scene = std::make_unique<Scene>("UiRender");
+        ui = &scene->AddSystem<UiRenderer>(*scene);
     }
     void TearDown() override {
         scene.reset();
@@ -77,7 +78,7 @@ protected:
 
     void Draw() {
         _renderer->BeginFrame(kW, kH, Color::Black());
-        ui.Submit(*scene, *_renderer);
+        ui->Submit(*_renderer);
         _renderer->EndFrame();
         int w = 0;
         int h = 0;
@@ -98,7 +99,7 @@ protected:
     static constexpr int kW = 270;
     static constexpr int kH = 480;
     std::unique_ptr<Scene> scene;
-    UiRenderer ui;
+    UiRenderer* ui = nullptr;
 
 private:
     std::unique_ptr<Window> _window;

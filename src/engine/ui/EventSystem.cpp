@@ -1,6 +1,9 @@
 #include "engine/ui/EventSystem.h"
 
 #include "engine/GameObject.h"
+#include "engine/Screen.h"
+#include "engine/input/Input.h"
+#include "engine/render/SceneCamera.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
 #include "engine/ui/PointerHandler.h"
@@ -20,13 +23,32 @@ PointerHandler* AsHandler(Component* c) {
 
 } // namespace
 
+glm::vec2 EventSystem::ScreenSize() const {
+    if (_screenSize) {
+        return *_screenSize;
+    }
+    return {static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height())};
+}
+
+std::optional<Camera> EventSystem::GetCamera() const {
+    if (_camera) {
+        return _camera;
+    }
+    if (const SceneCamera* main = SceneCamera::Main()) {
+        return main->ToCamera();
+    }
+    return std::nullopt;
+}
+
 void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
-    _tree.Build(_scene, _screenSize);
+    const glm::vec2 screenSize = ScreenSize();
+    _tree.Build(_scene, screenSize);
     const auto& canvases = _tree.Canvases();
-    const Camera* camera = GetCamera();
+    const std::optional<Camera> cameraValue = GetCamera();
+    const Camera* camera = cameraValue ? &*cameraValue : nullptr;
     for (auto entry = canvases.rbegin(); entry != canvases.rend(); ++entry) {
-        const auto ray = UiSpace::ScreenRay(*entry->root, screenPoint, _screenSize, camera);
+        const auto ray = UiSpace::ScreenRay(*entry->root, screenPoint, screenSize, camera);
         if (!ray) {
             continue;
         }
@@ -69,7 +91,8 @@ bool EventSystem::ScreenPointToLocalPoint(const RectTransform& rect, glm::vec2 s
     if (root == nullptr) {
         return false;
     }
-    const auto ray = UiSpace::ScreenRay(*root, screenPoint, _screenSize, GetCamera());
+    const std::optional<Camera> camera = GetCamera();
+    const auto ray = UiSpace::ScreenRay(*root, screenPoint, ScreenSize(), camera ? &*camera : nullptr);
     if (!ray) {
         return false;
     }
@@ -96,10 +119,17 @@ Component* EventSystem::FindHandler(GameObject* object, unsigned event) const {
 }
 
 void EventSystem::SampleInput() {
-    if (_source) {
+    if (!_customSource) {
+        PointerState p;
+        p.down = Input::GetMouseButtonDown(0);
+        p.held = Input::GetMouseButton(0);
+        p.up = Input::GetMouseButtonUp(0);
+        p.position = Input::MousePosition();
+        Process(p);
+    } else if (_source) {
         Process(_source());
     } else {
-        _tree.Build(_scene, _screenSize); // lay out anyway: game code reads UI positions
+        _tree.Build(_scene, ScreenSize()); // lay out anyway: game code reads UI positions
     }
 }
 

@@ -20,11 +20,11 @@ class RectTransform;
 
 // The scene's UI input: pointer ray casts into the canvases, routing of presses, clicks and
 // drags to PointerHandler components, and the selected object. Add it to the scene after the
-// input system, so that its SampleInput sees this frame's pointer:
-//   auto& ui = scene.AddSystem<engine::EventSystem>(scene);
-//   ui.SetPointerSource([&input] { return input.Pointer(); });
-//   ui.SetScreenSize({w, h});    // whenever the window's drawable size changes
-//   ui.SetCamera(camera);        // for world-space canvases, each frame the camera moves
+// InputSystem, so that its SampleInput sees this frame's pointer:
+//   scene.AddSystem<engine::EventSystem>(scene);
+// By default the pointer is engine::Input's button 0, the screen is engine::Screen and the
+// camera for world-space canvases is SceneCamera::Main(); each can be replaced (tests script the
+// pointer with SetPointerSource).
 //
 // Each frame, before any Update, the UI is laid out (so Update sees final positions) and, with a
 // pointer source: the front-most graphic under the pointer is found (ray casts
@@ -39,15 +39,21 @@ public:
     explicit EventSystem(Scene& scene) : _scene(scene) {}
 
     using PointerSource = std::function<PointerState()>;
-    void SetPointerSource(PointerSource source) { _source = std::move(source); }
+    // Replaces engine::Input as the pointer; an empty function means no pointer at all (the UI
+    // is still laid out every frame).
+    void SetPointerSource(PointerSource source) {
+        _source = std::move(source);
+        _customSource = true;
+    }
 
-    // Screen pixels of the window's drawable area (1080 x 1920 until set).
+    // Screen pixels of the drawable area: engine::Screen's size unless set here.
     void SetScreenSize(glm::vec2 pixels) { _screenSize = pixels; }
-    glm::vec2 ScreenSize() const { return _screenSize; }
-    // The camera that shows world-space canvases; without one they are not ray cast.
+    glm::vec2 ScreenSize() const;
+    // The camera that shows world-space canvases: SceneCamera::Main() unless set here; without
+    // one world-space canvases are not ray cast.
     void SetCamera(const Camera& camera) { _camera = camera; }
     void ClearCamera() { _camera.reset(); }
-    const Camera* GetCamera() const { return _camera ? &*_camera : nullptr; }
+    std::optional<Camera> GetCamera() const;
 
     // Pointer travel (screen pixels) after a press before a drag begins.
     float dragThreshold = 10.0f;
@@ -85,7 +91,8 @@ private:
 
     Scene& _scene;
     PointerSource _source;
-    glm::vec2 _screenSize{1080.0f, 1920.0f};
+    bool _customSource = false;
+    std::optional<glm::vec2> _screenSize;
     std::optional<Camera> _camera;
     UiTree _tree;
     std::vector<RaycastResult> _hits;

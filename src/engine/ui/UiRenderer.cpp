@@ -1,6 +1,7 @@
 #include "engine/ui/UiRenderer.h"
 
 #include "engine/GameObject.h"
+#include "engine/render/RenderSystem.h"
 #include "engine/render/Renderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Graphic.h"
@@ -16,8 +17,8 @@ const glm::mat4 kFlipY = glm::scale(glm::mat4(1.0f), glm::vec3(1.0f, -1.0f, 1.0f
 
 } // namespace
 
-void UiRenderer::Build(Scene& scene, glm::vec2 screenSize) {
-    _tree.Build(scene, screenSize);
+void UiRenderer::Build(glm::vec2 screenSize) {
+    _tree.Build(_scene, screenSize);
     _draws.clear();
     _graphicCount = 0;
     _triangleCount = 0;
@@ -72,9 +73,12 @@ void UiRenderer::AppendElement(UiDrawList& list, const UiTree::Element& e, const
     }
 }
 
-void UiRenderer::Submit(Scene& scene, Renderer& renderer) {
-    Build(scene,
-          {static_cast<float>(renderer.ViewportWidth()), static_cast<float>(renderer.ViewportHeight())});
+void UiRenderer::AttachTo(RenderSystem& renderSystem) {
+    renderSystem.AddPass([this](Renderer& renderer) { Submit(renderer); });
+}
+
+void UiRenderer::Submit(Renderer& renderer) {
+    Build({static_cast<float>(renderer.ViewportWidth()), static_cast<float>(renderer.ViewportHeight())});
     for (const CanvasDraw& d : _draws) {
         if (d.list->Empty()) {
             continue;

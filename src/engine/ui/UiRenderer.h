@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Scene.h"
 #include "engine/render/UiDrawList.h"
 #include "engine/ui/UiMesh.h"
 #include "engine/ui/UiTree.h"
@@ -13,22 +14,25 @@
 namespace engine {
 
 class Canvas;
+class RenderSystem;
 class Renderer;
-class Scene;
 
 // The canvas pass: lays out every visible canvas and fills one draw list per canvas with its
 // graphics in draw order, with canvas-group alpha, scroll-view clip rects and press feedback.
+// A scene system (it uses no frame hook itself) so the scene owns it and its lists:
 //
-//   renderer.BeginFrame(w, h, clear);
-//   ... 3D ...
-//   uiRenderer.Submit(scene, renderer);   // lists stay owned here, valid until the next Build
-//   renderer.EndFrame();
+//   auto& ui = scene.AddSystem<engine::UiRenderer>(scene);
+//   ui.AttachTo(renderSystem);           // runs Submit in the render system's frame
+// or by hand between renderer.BeginFrame and EndFrame: ui.Submit(renderer). The lists stay
+// valid until the next Build.
 //
 // Overlay canvases' lists are in screen pixels; world-space canvases' lists are in canvas units
 // with y down and come with the model matrix of the canvas's Transform (y flipped back). Draws
 // come in UiTree order: world-space canvases, then overlay canvases in ascending sort order.
-class UiRenderer {
+class UiRenderer final : public SceneSystem {
 public:
+    explicit UiRenderer(Scene& scene) : _scene(scene) {}
+
     struct CanvasDraw {
         Canvas* canvas = nullptr;
         bool worldSpace = false;
@@ -36,9 +40,12 @@ public:
         const UiDrawList* list = nullptr;
     };
 
-    void Build(Scene& scene, glm::vec2 screenSize);
+    void Build(glm::vec2 screenSize);
     // Build at the renderer's viewport size, then SubmitUi every non-empty list in order.
-    void Submit(Scene& scene, Renderer& renderer);
+    void Submit(Renderer& renderer);
+    // Adds Submit as a pass of the render system (after its 3D items). This renderer must live
+    // as long as the render system runs frames (both belong to the scene).
+    void AttachTo(RenderSystem& renderSystem);
 
     const std::vector<CanvasDraw>& Draws() const { return _draws; }
     // Graphics drawn and triangles made by the last Build.
@@ -48,6 +55,7 @@ public:
 private:
     void AppendElement(UiDrawList& list, const UiTree::Element& e, const glm::mat4& toList);
 
+    Scene& _scene;
     UiTree _tree;
     UiMesh _mesh;
     std::vector<std::unique_ptr<UiDrawList>> _lists;
