@@ -9,6 +9,9 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <algorithm>
 
@@ -243,8 +246,10 @@ void GameManager::SetInputsVisible(bool visible) {
 
 void GameManager::SetSortingOrder(int order) {
     _sortingOrder = order;
-    if (setLevelImagesSortingOrder) {
-        setLevelImagesSortingOrder(order);
+    if (engine::GameObject* group = levelImages.Get()) {
+        if (auto* canvas = group->GetComponentInParent<engine::Canvas>()) {
+            canvas->RootCanvas().sortOrder = order;
+        }
     }
 }
 
@@ -265,11 +270,11 @@ void GameManager::SetLevelImagesWinValue(bool win) {
 void GameManager::SetTagColors(const engine::Color& background, const engine::Color& text) {
     _tagBackground = background;
     _tagText = text;
-    if (setNameTagBackgroundColor) {
-        setNameTagBackgroundColor(background);
+    if (engine::Image* plate = imageNameTagBackground.Get()) {
+        plate->color = background;
     }
-    if (setNameTagTextColor) {
-        setNameTagTextColor(text);
+    if (engine::Text* label = imageNameTagText.Get()) {
+        label->color = text;
     }
 }
 

@@ -7,6 +7,11 @@
 #include <functional>
 #include <string>
 
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
 namespace beadloom {
 
 class LevelLoader;
@@ -50,13 +55,15 @@ public:
     // Loads the saved collection into the shared collection object; called once, when this
     // component wakes (or at its first frame when connected after that).
     std::function<void()> loadCollection;
-    // Drawing side: the "Win" bool of the win screen's and the picture group's animators, the
-    // sorting order of the picture group's root canvas, the name tag's colours.
+    // The picture group (the object of its animator): its root canvas is raised above the rest of
+    // the interface during the win.
+    engine::Handle<engine::GameObject> levelImages;
+    // The picture's name tag: background plate and text (whose content the level loader sets).
+    engine::Handle<engine::Image> imageNameTagBackground;
+    engine::Handle<engine::Text> imageNameTagText;
+    // The "Win" bool of the win screen's and the picture group's animators.
     std::function<void(bool win)> setWinScreenWin;
     std::function<void(bool win)> setLevelImagesWin;
-    std::function<void(int order)> setLevelImagesSortingOrder;
-    std::function<void(const engine::Color& color)> setNameTagBackgroundColor;
-    std::function<void(const engine::Color& color)> setNameTagTextColor;
 
     // --- State ---
     bool WinScreenWin() const { return _winScreenWin; }

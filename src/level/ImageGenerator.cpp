@@ -8,6 +8,9 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Resources.h"
+#include "engine/render/AssetCache.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/RectTransform.h"
 
 #include <string_view>
 
@@ -94,12 +97,20 @@ void ImageGenerator::ShowPictures(const std::string& imageName) {
         engine::Debug::LogWarning("Picture id \"{}\" is not a plain name; its images are not looked up",
                                   imageName);
     }
-    if (showBackgroundImage) {
-        showBackgroundImage(_backgroundImage);
+    ShowImageResource(backgroundImage.Get(), _backgroundImage);
+    ShowImageResource(outlineImage.Get(), _outlineImage);
+}
+
+bool ImageGenerator::ShowImageResource(engine::Image* image, const std::string& resource) {
+    std::shared_ptr<engine::Texture> texture;
+    if (!resource.empty() && image != nullptr) {
+        texture = engine::AssetCache::GetTexture(resource);
     }
-    if (showOutlineImage) {
-        showOutlineImage(_outlineImage);
+    if (image != nullptr) {
+        image->sprite = engine::Sprite(texture);
+        image->SetEnabled(texture != nullptr);
     }
+    return texture != nullptr;
 }
 
 void ImageGenerator::BlankAll() {

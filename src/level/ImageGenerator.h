@@ -9,6 +9,10 @@
 #include <string>
 #include <vector>
 
+namespace engine {
+class Image;
+}
+
 namespace beadloom {
 
 class ImagePixel;
@@ -26,18 +30,19 @@ public:
     std::vector<engine::Handle<ImagePixel>> imagePixels;
     // The game field; a level load does not touch it.
     engine::Handle<engine::GameObject> gameField;
-    // Builds one pixel object (with an ImagePixel) under the given parent. Optional: without it
-    // CreatePixels makes a bare object. A level load does not use it.
+    // Builds one pixel object (with an ImagePixel and a UI image) under the given parent.
+    // Optional: without it CreatePixels makes an object with a plain image. A level load does not
+    // use it.
     engine::Template imagePixel;
+    // The finished picture under the grid ("ImagesCL/<id>") and the outline above it
+    // ("ImagesOL/<id>", enabled only when the picture has one).
+    engine::Handle<engine::Image> backgroundImage;
+    engine::Handle<engine::Image> outlineImage;
 
-    // Drawing side of the two pictures around the grid, connected by the scene. Each receives a
-    // resource name ("ImagesCL/<id>", "ImagesOL/<id>") or "" for none.
-    std::function<void(const std::string& resource)> showBackgroundImage;
-    std::function<void(const std::string& resource)> showOutlineImage;
-
-    // Makes the 625 pixels under `canvas`, laid out 25 by 25 with cell 0 at the top left, row 0 at
-    // the top, `pixelSize` world units apart and centred on the canvas. Each object is named
-    // "ImagePixel (k)". `configure` (optional) sets up each new pixel's settings. Call once.
+    // Makes the 625 pixels under `canvas` (normally a world-space canvas), laid out 25 by 25 with
+    // cell 0 at the top left, row 0 at the top, `pixelSize` canvas units apart and centred on the
+    // canvas. Each object is named "ImagePixel (k)" and its image can be hit by pointer rays.
+    // `configure` (optional) sets up each new pixel's settings before it wakes. Call once.
     void CreatePixels(engine::Transform& canvas, float pixelSize,
                       const std::function<void(ImagePixel&)>& configure = {});
 
@@ -51,6 +56,11 @@ public:
     // What the two pictures show now ("" for none).
     const std::string& BackgroundImage() const { return _backgroundImage; }
     const std::string& OutlineImage() const { return _outlineImage; }
+
+    // Shows the image resource `resource` (a texture, shared through the asset cache) in `image`
+    // and enables the image; "" or a resource that does not load leaves it empty and disabled.
+    // Returns whether there is a picture (false for a null image, which loads nothing).
+    static bool ShowImageResource(engine::Image* image, const std::string& resource);
 
 protected:
     void Awake() override;

@@ -6,6 +6,8 @@
 
 #include "engine/GameObject.h"
 #include "engine/Time.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
 
 #include <algorithm>
 
@@ -35,7 +37,7 @@ void ImagePixel::SetPixel(const std::string& color) {
     if (pixelsWithHoles) {
         // A cell without a bead shows the plain picture; one still waiting for its bead shows the
         // hole again, also when the same pixel was painted in an earlier level.
-        _sprite = IsPaintable() ? PixelSprite::Hole : PixelSprite::Default;
+        SetSprite(IsPaintable() ? PixelSprite::Hole : PixelSprite::Default);
     }
     Present();
 }
@@ -45,7 +47,7 @@ void ImagePixel::PaintPixel() {
         _ballColor = _pixelColor;
         ShowBall(true);
     } else {
-        _sprite = PixelSprite::Default;
+        SetSprite(PixelSprite::Default);
     }
     _imageColor = _pixelColor;
     _painted = true;
@@ -109,18 +111,41 @@ bool ImagePixel::IsPaintableRule(const ImagePixel* pixel) {
 void ImagePixel::ShowBall(bool visible) {
     _ballVisible = visible;
     if (engine::GameObject* ball = sphere.Get()) {
+        if (visible) {
+            if (engine::MeshRenderer* renderer = BallRenderer()) {
+                renderer->SetColor("_Color", _ballColor);
+            }
+        }
         ball->SetActive(visible);
     }
 }
 
-void ImagePixel::Present() const {
-    if (presenter) {
-        presenter(*this);
+engine::MeshRenderer* ImagePixel::BallRenderer() const {
+    engine::GameObject* ball = sphere.Get();
+    return ball != nullptr ? ball->GetComponentInChildren<engine::MeshRenderer>(true) : nullptr;
+}
+
+void ImagePixel::SetSprite(PixelSprite sprite) {
+    // The picture changes only when an operation says so; until then the image keeps the one its
+    // template gave it.
+    _sprite = sprite;
+    if (engine::Image* image = _myImage.Get()) {
+        image->sprite = sprite == PixelSprite::Hole ? holeSprite : defaultSprite;
+    }
+}
+
+void ImagePixel::Present() {
+    if (engine::Image* image = _myImage.Get()) {
+        image->color = _imageColor;
     }
 }
 
 void ImagePixel::Awake() {
     GameData::isPixelPaintable = &ImagePixel::IsPaintableRule;
+    _myImage = GetComponent<engine::Image>();
+    if (engine::MeshRenderer* renderer = BallRenderer()) {
+        _ballColor = renderer->GetColor("_Color");
+    }
 }
 
 void ImagePixel::OnEnable() {

@@ -3,10 +3,15 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/ui/Sprite.h"
 
-#include <functional>
 #include <string>
 #include <string_view>
+
+namespace engine {
+class Image;
+class MeshRenderer;
+} // namespace engine
 
 namespace beadloom {
 
@@ -28,9 +33,9 @@ enum class PixelSprite {
 // paints it (PaintPixel); after a win it fades out (FadeOut) to reveal the finished picture.
 //
 // The pixel keeps its whole look as state (image colour, picture, ball shown, ball colour), so the
-// rules do not depend on drawing. The drawing side reads that state: `presenter`, when connected,
-// is called after every change of the look (the scene points it at the pixel's UI image and its
-// ball's renderer).
+// rules do not depend on drawing; each change is passed on to the UI image on the pixel's own
+// object (found when it wakes; a pixel without one is drawn by nothing) and to the ball's mesh
+// renderer ("_Color" override).
 //
 // While active it hears LevelPreload and LevelPreloadFromCollection (Reset) and LevelWon (FadeOut).
 class ImagePixel : public engine::Component {
@@ -47,10 +52,13 @@ public:
     // picture; a painted pixel shows its ball instead of its flat colour picture.
     bool pixelsWithHoles = false;
     bool fillPixels = false;
+    // The plain pixel picture and the one with a hole (holes look). Without a texture the image
+    // is a plain square of its colour.
+    engine::Sprite defaultSprite;
+    engine::Sprite holeSprite;
     // The small 3D ball in the pixel's place (optional); shown only when painted in the fill look.
+    // Its colour is the "_Color" override of the first mesh renderer in its hierarchy.
     engine::Handle<engine::GameObject> sphere;
-    // Drawing side; called after each change of the look.
-    std::function<void(const ImagePixel&)> presenter;
 
     // --- Operations ---
     // Gives the pixel its cell (eight hex digits RRGGBBAA; "ffffff00" is the empty cell).
@@ -93,7 +101,9 @@ protected:
 private:
     engine::Routine FadeRoutine();
     void ShowBall(bool visible);
-    void Present() const;
+    void SetSprite(PixelSprite sprite);
+    void Present();
+    engine::MeshRenderer* BallRenderer() const;
 
     engine::Color _pixelColor = engine::Color::Clear();
     std::string _colorRaw;
@@ -101,6 +111,7 @@ private:
     engine::Color _ballColor = engine::Color::White();
     PixelSprite _sprite = PixelSprite::Default;
     engine::RoutineHandle _fade;
+    engine::Handle<engine::Image> _myImage;
     bool _ballVisible = false;
     bool _highlighted = false;
     bool _painted = false;

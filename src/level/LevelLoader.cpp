@@ -8,7 +8,11 @@
 
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/Mesh.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 namespace beadloom {
 
@@ -60,7 +64,7 @@ bool LevelLoader::Build(const Level& record, bool fromCollection) {
 void LevelLoader::Dress(const Level& record, bool fromCollection) {
     // The table admits only plain picture ids and background names; checked again here because
     // both become resource paths.
-    const auto finishedPicture = [&] {
+    const auto showPicture = [&] {
         _dressing.finishedPicture.clear();
         if (LevelsSO::IsPlainName(record.ImageID())) {
             _dressing.finishedPicture = "ImagesCL/" + record.ImageID();
@@ -68,17 +72,15 @@ void LevelLoader::Dress(const Level& record, bool fromCollection) {
             engine::Debug::LogWarning("Level {}: picture id \"{}\" is not a plain name; no picture shown",
                                       record.LevelIndex(), record.ImageID());
         }
-        if (showFinishedPicture) {
-            showFinishedPicture(_dressing.finishedPicture);
-        }
+        ImageGenerator::ShowImageResource(highResColoredImage.Get(), _dressing.finishedPicture);
     };
-    const auto nameTag = [&] {
+    const auto showNameTag = [&] {
         _dressing.nameTag = record.ImageNameTag();
-        if (setNameTag) {
-            setNameTag(_dressing.nameTag);
+        if (engine::Text* text = imageNameTagText.Get()) {
+            text->text = _dressing.nameTag;
         }
     };
-    const auto background = [&] {
+    const auto showBackground = [&] {
         _dressing.background.clear();
         const std::string& name = record.BackgroundName();
         if (LevelsSO::IsPlainName(name)) {
@@ -87,27 +89,25 @@ void LevelLoader::Dress(const Level& record, bool fromCollection) {
             engine::Debug::LogWarning("Level {}: background name \"{}\" is not a plain name; no background",
                                       record.LevelIndex(), name);
         }
-        if (showBackground) {
-            showBackground(_dressing.background);
-        }
+        ImageGenerator::ShowImageResource(background.Get(), _dressing.background);
     };
-    const auto progressBar = [&] {
+    const auto colourProgressBar = [&] {
         _dressing.progressBarColor = Level::ParseColorString(record.ProgressBarColorString());
-        if (setProgressBarColor) {
-            setProgressBarColor(_dressing.progressBarColor);
+        if (engine::Image* bar = progressBarImage.Get()) {
+            bar->color = _dressing.progressBarColor;
         }
     };
 
     if (fromCollection) {
-        nameTag();
-        background();
-        progressBar();
-        finishedPicture();
+        showNameTag();
+        showBackground();
+        colourProgressBar();
+        showPicture();
     } else {
-        finishedPicture();
-        nameTag();
-        background();
-        progressBar();
+        showPicture();
+        showNameTag();
+        showBackground();
+        colourProgressBar();
     }
     TintFloor(Level::ParseColorString(record.FloorColor()));
 }
@@ -116,22 +116,23 @@ void LevelLoader::TintFloor(const engine::Color& color) {
     _dressing.floorColor = color;
     _dressing.floorTilesTinted = 0;
     engine::GameObject* parent = floor.Get();
-    if (parent == nullptr || !tintFloorTile) {
+    if (parent == nullptr) {
         return;
     }
     for (engine::Transform* child : parent->transform().Children()) {
-        if (tintFloorTile(child->gameObject(), color)) {
+        if (auto* renderer = child->gameObject().GetComponent<engine::MeshRenderer>()) {
+            renderer->SetColor("_Color", color);
             ++_dressing.floorTilesTinted;
         }
     }
 }
 
 const std::shared_ptr<engine::Mesh>& LevelLoader::BeadModel() {
-    // Loaded once per shape name; a shape not yet chosen (or not loadable) leaves the beads with
-    // their default model.
+    // Shared through the asset cache; a shape not yet chosen (or not loadable) leaves the beads
+    // with their default model.
     if (GameData::currentBeadMesh != _modelName) {
         _modelName = GameData::currentBeadMesh;
-        _model = _modelName.empty() ? nullptr : engine::Mesh::Load("Models/" + _modelName);
+        _model = _modelName.empty() ? nullptr : engine::AssetCache::GetMesh("Models/" + _modelName);
     }
     return _model;
 }

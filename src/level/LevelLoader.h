@@ -12,8 +12,10 @@
 #include <vector>
 
 namespace engine {
+class Image;
 class Mesh;
-}
+class Text;
+} // namespace engine
 
 namespace beadloom {
 
@@ -47,17 +49,16 @@ public:
         spawnPellets;
     std::function<void(std::vector<std::string>& colors)> generateInputColors;
 
-    // Drawing side of the dressing, connected by the scene. Resource names are passed whole
-    // ("ImagesCL/<id>", "Sprites/<name>"), "" for none.
-    std::function<void(const std::string& resource)> showFinishedPicture; // highResColoredImage
-    std::function<void(const std::string& text)> setNameTag;              // imageNameTagText
-    std::function<void(const std::string& resource)> showBackground;      // background
-    std::function<void(const engine::Color& color)> setProgressBarColor;  // progressBarImage
-    // Parent of the floor tiles: its direct children are the tiles. Each is tinted through
-    // `tintFloorTile`, which sets the tile renderer's per-object "_Color" override (the shared floor
-    // material stays as it is) and returns false for a child without a renderer (skipped).
+    // The dressing. Pictures are image resources shared through the asset cache; an image whose
+    // resource is missing is left empty and disabled.
+    engine::Handle<engine::Image> highResColoredImage; // "ImagesCL/<id>", the finished picture
+    engine::Handle<engine::Text> imageNameTagText;     // the picture's name
+    engine::Handle<engine::Image> background;          // "Sprites/<background>"
+    engine::Handle<engine::Image> progressBarImage;    // coloured with pg_color
+    // Parent of the floor tiles: its direct children are the tiles. Each tile with a mesh renderer
+    // gets the floor colour as its per-object "_Color" override (the shared floor material stays
+    // as it is); children without a renderer are skipped.
     engine::Handle<engine::GameObject> floor;
-    std::function<bool(engine::GameObject& tile, const engine::Color& color)> tintFloorTile;
 
     // What the last load put on the scene.
     struct Dressing {

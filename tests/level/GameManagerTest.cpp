@@ -13,6 +13,9 @@
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
 
 #include <fmt/format.h>
 
@@ -104,12 +107,24 @@ protected:
             inputs = &scene->CreateGameObject("Inputs");
             winScreen = &scene->CreateGameObject("WinScreen");
             winScreen->SetActive(false);
-            animation = &scene->CreateGameObject("LevelImages").AddComponent<WinAnimation>();
+            engine::GameObject& pictureCanvas = scene->CreateGameObject("LevelImagesCanvas");
+            imagesCanvas = &pictureCanvas.AddComponent<engine::Canvas>();
+            imagesCanvas->renderMode = engine::Canvas::RenderMode::WorldSpace;
+            engine::GameObject& levelImages =
+                scene->CreateGameObject("LevelImages", &pictureCanvas.transform());
+            animation = &levelImages.AddComponent<WinAnimation>();
+            tagPlate =
+                &scene->CreateGameObject("NameTag", &levelImages.transform()).AddComponent<engine::Image>();
+            tagText =
+                &scene->CreateGameObject("NameText", &tagPlate->transform()).AddComponent<engine::Text>();
 
             manager = &scene->CreateGameObject("GameManager").AddComponent<GameManager>();
             manager->levelLoader = loader;
             manager->inputs = inputs;
             manager->winScreen = winScreen;
+            manager->levelImages = levelImages;
+            manager->imageNameTagBackground = tagPlate;
+            manager->imageNameTagText = tagText;
             manager->winScreenDelay = 1.0f;
             manager->winSequenceDelay = 0.5f;
             manager->imageNameTagFadeInSpeed = 2.0f;
@@ -142,6 +157,9 @@ protected:
     engine::GameObject* inputs = nullptr;
     engine::GameObject* winScreen = nullptr;
     WinAnimation* animation = nullptr;
+    engine::Canvas* imagesCanvas = nullptr;
+    engine::Image* tagPlate = nullptr;
+    engine::Text* tagText = nullptr;
     std::unique_ptr<Recorder> recorder;
     int collectionLoads = 0;
     std::filesystem::path _oldRoot;
@@ -224,6 +242,7 @@ TEST_F(GameManagerTest, WinStartsOnceSavesAtOnceAndStoresThePictureBeforeLevelWo
     EXPECT_EQ(recorder->trace, (Trace{"StoreIntPrefs 0 21", "StoreCompletedImage p20/cat4", "LevelWon"}));
     EXPECT_FALSE(inputs->ActiveSelf());
     EXPECT_EQ(manager->LevelImagesSortingOrder(), 2);
+    EXPECT_EQ(imagesCanvas->sortOrder, 2);
     EXPECT_TRUE(manager->LevelImagesWin());
 
     // The win screen's "Win" waits until the screen is shown.
@@ -278,6 +297,8 @@ TEST_F(GameManagerTest, NameTagStaysHiddenUntilTheWinAnimationHasFinished) {
     for (int frame = 0; frame < 55; ++frame) { // the animation runs for one second
         EXPECT_EQ(manager->NameTagBackgroundColor().a, 0.0f) << frame;
         EXPECT_EQ(manager->NameTagTextColor().a, 0.0f) << frame;
+        EXPECT_EQ(tagPlate->color.a, 0.0f) << frame;
+        EXPECT_EQ(tagText->color.a, 0.0f) << frame;
         Step();
     }
     StepSeconds(0.1);
@@ -293,6 +314,8 @@ TEST_F(GameManagerTest, NameTagStaysHiddenUntilTheWinAnimationHasFinished) {
     EXPECT_EQ(text.g, 0.3f);
     EXPECT_EQ(text.b, 0.3f);
     EXPECT_EQ(text.a, 1.0f);
+    EXPECT_EQ(tagPlate->color.a, 1.0f);
+    EXPECT_EQ(tagText->color.a, 1.0f);
 
     EventsManager::OnLoadNextLevel(); // hidden again for the next picture
     EXPECT_EQ(manager->NameTagBackgroundColor().a, 0.0f);
@@ -309,6 +332,7 @@ TEST_F(GameManagerTest, LevelLoadDuringTheWinCancelsIt) {
     EXPECT_FALSE(manager->WinStarted());
     EXPECT_TRUE(inputs->ActiveSelf());
     EXPECT_EQ(manager->LevelImagesSortingOrder(), 0);
+    EXPECT_EQ(imagesCanvas->sortOrder, 0);
 
     // The reloaded level can be won again.
     PaintAll();

@@ -7,9 +7,10 @@
 #include "support/SceneTest.h"
 
 #include "engine/Resources.h"
+#include "engine/render/AssetCache.h"
+#include "engine/ui/Image.h"
 
 #include <filesystem>
-#include <fstream>
 #include <string>
 #include <vector>
 
@@ -38,9 +39,12 @@ protected:
         engine::GameObject& canvas = scene->CreateGameObject("PictureCanvas");
         generator = &scene->CreateGameObject("ImageGenerator").AddComponent<ImageGenerator>();
         generator->CreatePixels(canvas.transform(), 0.5f);
+        generator->backgroundImage = &scene->CreateGameObject("Picture").AddComponent<engine::Image>();
+        generator->outlineImage = &scene->CreateGameObject("Outline").AddComponent<engine::Image>();
     }
     void TearDown() override {
         scene.reset();
+        engine::AssetCache::Clear();
         engine::Resources::SetRoot(_oldRoot);
         EventsManager::ResetAllForTests();
         GameData::ResetForTests();
@@ -64,6 +68,9 @@ TEST_F(ImageGeneratorTest, MakesTheGridOnceWithCellZeroTopLeft) {
         const ImagePixel& p = Pixel(c.k);
         EXPECT_EQ(p.gameObject().Name(), "ImagePixel (" + std::to_string(c.k) + ")");
         EXPECT_NE(p.gameObject().Name().find(ImageGenerator::kPixelName), std::string::npos);
+        const auto* image = p.gameObject().GetComponent<engine::Image>();
+        ASSERT_NE(image, nullptr) << c.k;
+        EXPECT_TRUE(image->raycastTarget); // the palette's picture tap hits pixels
         EXPECT_FLOAT_EQ(p.transform().LocalPosition().x, c.x) << c.k;
         EXPECT_FLOAT_EQ(p.transform().LocalPosition().y, c.y) << c.k;
     }
@@ -142,21 +149,34 @@ TEST_F(ImageGeneratorTest, RefusesABadGridNamingThePictureAndTheCell) {
 }
 
 TEST_F(ImageGeneratorTest, ShowsThePictureAndTheOutlineOnlyWhenItExists) {
-    std::filesystem::create_directories(dataDir->Path() / "ImagesOL");
-    std::ofstream(dataDir->Path() / "ImagesOL" / "star.png") << "png";
-    std::vector<std::string> shown;
-    generator->showOutlineImage = [&](const std::string& r) { shown.push_back(r); };
+    const auto png =
+        std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "levels" / "good" / "ImagesCL" / "star.png";
+    for (const char* folder : {"ImagesCL", "ImagesOL"}) {
+        std::filesystem::create_directories(dataDir->Path() / folder);
+        std::filesystem::copy_file(png, dataDir->Path() / folder / "star.png");
+    }
+    std::filesystem::copy_file(png, dataDir->Path() / "ImagesCL" / "heart.png");
+    engine::Image& picture = *generator->backgroundImage;
+    engine::Image& outline = *generator->outlineImage;
 
     generator->GenerateImage(EmptyGrid(), "star");
     EXPECT_EQ(generator->BackgroundImage(), "ImagesCL/star");
     EXPECT_EQ(generator->OutlineImage(), "ImagesOL/star");
+    EXPECT_TRUE(outline.Enabled());
+    ASSERT_TRUE(outline.sprite.HasTexture());
+    EXPECT_EQ(picture.sprite.texture, engine::AssetCache::GetTexture("ImagesCL/star")); // shared
+
     generator->GenerateImage(EmptyGrid(), "heart");
     EXPECT_EQ(generator->BackgroundImage(), "ImagesCL/heart");
+    EXPECT_TRUE(picture.Enabled());
     EXPECT_EQ(generator->OutlineImage(), "");
-    EXPECT_EQ(shown, (std::vector<std::string>{"ImagesOL/star", ""}));
+    EXPECT_FALSE(outline.Enabled());
+    EXPECT_FALSE(outline.sprite.HasTexture());
 
+    log->Clear();
     generator->GenerateImage(EmptyGrid(), "../star");
     EXPECT_EQ(generator->BackgroundImage(), "");
-    EXPECT_EQ(generator->OutlineImage(), "");
+    EXPECT_FALSE(picture.Enabled());
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "\"../star\" is not a plain name"));
+    EXPECT_FALSE(log->Contains(LogLevel::Warning, "refused")); // never reaches a resource lookup
 }

@@ -4,6 +4,9 @@
 #include "core/GameData.h"
 #include "support/SceneTest.h"
 
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+
 #include <string>
 
 using beadloom::EventsManager;
@@ -22,10 +25,14 @@ protected:
         EventsManager::ResetAllForTests();
         GameData::ResetForTests();
         engine::GameObject& object = scene->CreateGameObject("ImagePixel (1)");
+        image = &object.AddComponent<engine::Image>();
         pixel = &object.AddComponent<ImagePixel>();
         ball = &scene->CreateGameObject("Ball", &object.transform());
+        ballRenderer = &ball->AddComponent<engine::MeshRenderer>();
         ball->SetActive(false); // as the pixel template has it
         pixel->sphere = ball;
+        pixel->defaultSprite = engine::Sprite(engine::Texture::Solid(2, 2, Color(1, 1, 1, 1)));
+        pixel->holeSprite = engine::Sprite(engine::Texture::Solid(2, 2, Color(0, 0, 0, 1)));
     }
     void TearDown() override {
         scene.reset();
@@ -33,7 +40,9 @@ protected:
         SceneTest::TearDown();
     }
     ImagePixel* pixel = nullptr;
+    engine::Image* image = nullptr;
     engine::GameObject* ball = nullptr;
+    engine::MeshRenderer* ballRenderer = nullptr;
 };
 
 } // namespace
@@ -58,6 +67,7 @@ TEST_F(ImagePixelTest, SetPixelColoursTheImageByMode) {
         pixel->pixelMode = c.mode;
         pixel->SetPixel(c.cell);
         EXPECT_EQ(pixel->ImageColor(), c.expected) << c.cell << " mode " << static_cast<int>(c.mode);
+        EXPECT_EQ(image->color, c.expected) << c.cell; // the pixel's own UI image follows
         EXPECT_EQ(pixel->ColorRaw(), c.cell);
     }
     pixel->pixelMode = IMAGEPIXELMODES::GRAYSCALE;
@@ -89,10 +99,13 @@ TEST_F(ImagePixelTest, PaintingInTheFlatLookShowsTheCellColourOnThePlainPicture)
     pixel->pixelsWithHoles = true;
     pixel->SetPixel("33669980");
     EXPECT_EQ(pixel->Sprite(), PixelSprite::Hole);
+    EXPECT_EQ(image->sprite.texture, pixel->holeSprite.texture);
     pixel->PaintPixel();
     EXPECT_TRUE(pixel->Painted());
     EXPECT_EQ(pixel->Sprite(), PixelSprite::Default);
+    EXPECT_EQ(image->sprite.texture, pixel->defaultSprite.texture);
     EXPECT_EQ(pixel->ImageColor(), Color(0.2f, 0.4f, 0.6f, 128.0f / 255.0f)); // the cell's own alpha
+    EXPECT_EQ(image->color, pixel->ImageColor());
     EXPECT_FALSE(pixel->BallVisible());
     EXPECT_FALSE(ball->ActiveSelf());
 
@@ -114,6 +127,7 @@ TEST_F(ImagePixelTest, BallOfTheFillLookHidesAtPreloadAndAtTheWin) {
         EXPECT_TRUE(pixel->BallVisible());
         EXPECT_TRUE(ball->ActiveSelf());
         EXPECT_EQ(pixel->BallColor(), Color(0.2f, 0.4f, 0.6f, 1));
+        EXPECT_EQ(ballRenderer->GetColor("_Color"), Color(0.2f, 0.4f, 0.6f, 1));
         EXPECT_EQ(pixel->ImageColor(), Color(0.2f, 0.4f, 0.6f, 1));
         hide();
         EXPECT_FALSE(pixel->BallVisible());
@@ -149,6 +163,7 @@ TEST_F(ImagePixelTest, FadeOutLowersAlphaEachFrameAndStopsAtZero) {
     EXPECT_NEAR(pixel->ImageColor().r, 0.2f, 1e-6f); // r, g, b stay
     Step(12);
     EXPECT_EQ(pixel->ImageColor().a, 0.0f);
+    EXPECT_EQ(image->color.a, 0.0f);
     EXPECT_FALSE(pixel->Fading());
 
     // An invisible pixel has nothing to fade.

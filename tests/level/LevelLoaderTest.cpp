@@ -10,6 +10,12 @@
 #include "support/SceneTest.h"
 
 #include "engine/Resources.h"
+#include "engine/render/AssetCache.h"
+#include "engine/render/MeshRenderer.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+
+#include <fmt/format.h>
 
 #include <filesystem>
 #include <string>
@@ -64,28 +70,24 @@ protected:
         generator = &scene->CreateGameObject("ImageGenerator").AddComponent<ImageGenerator>();
         generator->CreatePixels(canvas.transform(), 1.0f);
         floor = &scene->CreateGameObject("Floor");
-        for (const char* name : {"Tile", "Tile", "Decal", "Tile"}) {
-            scene->CreateGameObject(name, &floor->transform());
+        for (const bool tile : {true, true, false, true}) { // the third is a decal without a renderer
+            engine::GameObject& child = scene->CreateGameObject(tile ? "Tile" : "Decal", &floor->transform());
+            if (tile) {
+                tiles.push_back(&child.AddComponent<engine::MeshRenderer>());
+            }
         }
 
         loader = &scene->CreateGameObject("LevelLoader").AddComponent<LevelLoader>();
         loader->imageGenerator = generator;
         loader->floor = floor;
-        // A tile has a renderer; the decal does not.
-        loader->tintFloorTile = [this](engine::GameObject& tile, const Color& c) {
-            if (tile.Name() != "Tile") {
-                return false;
-            }
-            tints.push_back(c);
-            return true;
-        };
-        generator->showBackgroundImage = [this](const std::string&) { trace.push_back("GenerateImage"); };
-        loader->showFinishedPicture = [this](const std::string& r) { trace.push_back("Picture " + r); };
-        loader->setNameTag = [this](const std::string& t) { trace.push_back("NameTag " + t); };
-        loader->showBackground = [this](const std::string& r) { trace.push_back("Background " + r); };
-        loader->setProgressBarColor = [this](const Color&) { trace.push_back("ProgressBar"); };
+        loader->highResColoredImage = &scene->CreateGameObject("Picture").AddComponent<engine::Image>();
+        loader->imageNameTagText = &scene->CreateGameObject("NameTag").AddComponent<engine::Text>();
+        loader->background = &scene->CreateGameObject("Background").AddComponent<engine::Image>();
+        loader->progressBarImage = &scene->CreateGameObject("ProgressFill").AddComponent<engine::Image>();
         loader->spawnPellets = [this](std::vector<std::string>& colors, const auto& model) {
-            trace.push_back(model ? "SpawnPellets model" : "SpawnPellets");
+            // The picture grid is built before the beads.
+            trace.push_back(fmt::format("SpawnPellets usable={}{}", GameData::usablePixelsInLevel,
+                                        model ? " model" : ""));
             spawnerList = &colors;
         };
         loader->generateInputColors = [this](std::vector<std::string>& colors) {
@@ -99,6 +101,7 @@ protected:
     void TearDown() override {
         recorder.reset();
         scene.reset();
+        engine::AssetCache::Clear();
         XMLLoader::Clear();
         engine::Resources::SetRoot(_oldRoot);
         EventsManager::ResetAllForTests();
@@ -111,7 +114,7 @@ protected:
     engine::GameObject* floor = nullptr;
     std::unique_ptr<Recorder> recorder;
     Trace trace;
-    std::vector<Color> tints;
+    std::vector<engine::MeshRenderer*> tiles;
     const std::vector<std::string>* spawnerList = nullptr;
     const std::vector<std::string>* paletteList = nullptr;
     std::vector<std::string> paletteCells;
@@ -127,34 +130,42 @@ TEST_F(LevelLoaderTest, InitializeCountsTheLevels) {
 
 TEST_F(LevelLoaderTest, BothLoadsRaiseTheirEventsAndBuildInOrder) {
     ASSERT_TRUE(loader->LoadLevel(1));
-    EXPECT_EQ(trace, (Trace{"LevelPreload", "LevelLoaded", "Picture ImagesCL/heart", "NameTag Red Heart",
-                            "Background Sprites/bg_sky", "ProgressBar", "GenerateImage", "SpawnPellets",
-                            "GenerateInputColors", "LevelStart", "LevelPostLoad heart/shapes"}));
+    EXPECT_EQ(trace, (Trace{"LevelPreload", "LevelLoaded", "SpawnPellets usable=300", "GenerateInputColors",
+                            "LevelStart", "LevelPostLoad heart/shapes"}));
 
     trace.clear();
     ASSERT_TRUE(loader->LoadLevelFromImage("star"));
-    EXPECT_EQ(trace,
-              (Trace{"LevelPreload", "LevelPreloadFromCollection", "NameTag Star",
-                     "Background Sprites/bg_sea", "ProgressBar", "Picture ImagesCL/star", "GenerateImage",
-                     "SpawnPellets", "GenerateInputColors", "LevelStart", "LevelPostLoad star/shapes"}));
+    ASSERT_EQ(trace.size(), 6u);
+    EXPECT_EQ(Trace(trace.begin(), trace.begin() + 2), (Trace{"LevelPreload", "LevelPreloadFromCollection"}));
+    EXPECT_EQ(Trace(trace.begin() + 3, trace.end()),
+              (Trace{"GenerateInputColors", "LevelStart", "LevelPostLoad star/shapes"}));
 }
 
 TEST_F(LevelLoaderTest, DressesTheSceneFromTheRecord) {
     ASSERT_TRUE(loader->LoadLevel(1));
     const LevelLoader::Dressing& d = loader->CurrentDressing();
     EXPECT_EQ(d.finishedPicture, "ImagesCL/heart");
-    EXPECT_EQ(d.nameTag, "Red Heart");
+    EXPECT_EQ(loader->highResColoredImage->sprite.texture, engine::AssetCache::GetTexture("ImagesCL/heart"));
+    EXPECT_TRUE(loader->highResColoredImage->Enabled());
+    EXPECT_EQ(loader->imageNameTagText->text, "Red Heart");
     EXPECT_EQ(d.background, "Sprites/bg_sky");
-    EXPECT_EQ(d.progressBarColor, Color(1.0f, 136.0f / 255, 0.0f, 128.0f / 255));
+    EXPECT_FALSE(loader->background->Enabled()); // the pack has no such sprite: left empty
+    const Color bar(1.0f, 136.0f / 255, 0.0f, 128.0f / 255);
+    EXPECT_EQ(d.progressBarColor, bar);
+    EXPECT_EQ(loader->progressBarImage->color, bar);
     const Color floorColor(170.0f / 255, 187.0f / 255, 204.0f / 255, 1.0f);
     EXPECT_EQ(d.floorColor, floorColor);
-    EXPECT_EQ(d.floorTilesTinted, 3); // the decal without a renderer is skipped
-    EXPECT_EQ(tints, (std::vector<Color>{floorColor, floorColor, floorColor}));
+    EXPECT_EQ(d.floorTilesTinted, 3);
+    for (const engine::MeshRenderer* tile : tiles) {
+        EXPECT_EQ(tile->GetColor("_Color"), floorColor);
+    }
 
     // Level 2: an unparsable floor colour and no progress-bar colour give transparent black.
     ASSERT_TRUE(loader->LoadLevel(2));
     EXPECT_EQ(loader->CurrentDressing().floorColor, Color(0, 0, 0, 0));
-    EXPECT_EQ(loader->CurrentDressing().progressBarColor, Color(0, 0, 0, 0));
+    EXPECT_EQ(tiles[0]->GetColor("_Color"), Color(0, 0, 0, 0));
+    EXPECT_EQ(loader->progressBarImage->color, Color(0, 0, 0, 0));
+    EXPECT_EQ(loader->imageNameTagText->text, "Star");
     EXPECT_EQ(GameData::currentImageID, "star");
 }
 
@@ -246,8 +257,7 @@ TEST_F(LevelLoaderTest, BrokenPictureStopsTheLoadBeforeBeadsAndPalette) {
     trace.clear();
     EXPECT_FALSE(loader->LoadLevel(2)); // picture "badcell"
     EXPECT_TRUE(log->Contains(LogLevel::Error, "\"badcell\": cell"));
-    EXPECT_EQ(trace, (Trace{"LevelPreload", "LevelLoaded", "Picture ImagesCL/badcell", "NameTag badcell",
-                            "Background Sprites/bg", "ProgressBar", "GenerateImage"}));
+    EXPECT_EQ(trace, (Trace{"LevelPreload", "LevelLoaded"}));
     EXPECT_EQ(GameData::usablePixelsInLevel, 0);
 }
 
