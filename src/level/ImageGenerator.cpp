@@ -33,17 +33,30 @@ void ImageGenerator::CreatePixels(engine::Transform& canvas, float pixelSize,
     imagePixels.reserve(Level::GridCells);
     const float half = static_cast<float>(Level::GridSide - 1) * 0.5f;
     for (int k = 0; k < Level::GridCells; ++k) {
-        engine::GameObject& object =
-            imagePixel ? s.Instantiate(imagePixel, &canvas) : s.CreateGameObject({}, &canvas);
-        object.SetName(std::string(kPixelName) + " (" + std::to_string(k) + ")");
-        ImagePixel* pixel = object.GetComponent<ImagePixel>();
+        engine::GameObject* object = nullptr;
+        if (imagePixel) {
+            object = &s.Instantiate(imagePixel, &canvas);
+        } else {
+            object = &s.CreateGameObject({}, &canvas);
+            object->AddComponent<engine::Image>();
+        }
+        object->SetName(std::string(kPixelName) + " (" + std::to_string(k) + ")");
+        ImagePixel* pixel = object->GetComponent<ImagePixel>();
         if (pixel == nullptr) {
-            pixel = &object.AddComponent<ImagePixel>();
+            pixel = &object->AddComponent<ImagePixel>();
         }
         const int row = k / Level::GridSide;
         const int column = k % Level::GridSide;
-        object.transform().SetLocalPosition({(static_cast<float>(column) - half) * pixelSize,
-                                             (half - static_cast<float>(row)) * pixelSize, 0.0f});
+        const glm::vec2 position{(static_cast<float>(column) - half) * pixelSize,
+                                 (half - static_cast<float>(row)) * pixelSize};
+        // A UI element is placed by its rect (centred anchors, one pixel square); anything else by
+        // its transform.
+        if (object->GetComponent<engine::RectTransform>() != nullptr ||
+            object->GetComponent<engine::Image>() != nullptr) {
+            engine::RectTransform::Of(*object).Place({0.5f, 0.5f}, {pixelSize, pixelSize}, position);
+        } else {
+            object->transform().SetLocalPosition({position.x, position.y, 0.0f});
+        }
         if (configure) {
             configure(*pixel);
         }

@@ -3,6 +3,7 @@
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "level/DestroyOnLevelPreload.h"
+#include "level/GameImageLayerChanger.h"
 #include "level/ImageGenerator.h"
 #include "level/ImagePixel.h"
 #include "level/Level.h"
@@ -12,6 +13,7 @@
 #include "engine/Resources.h"
 #include "engine/render/AssetCache.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -24,6 +26,7 @@
 using beadloom::DestroyOnLevelPreload;
 using beadloom::EventsManager;
 using beadloom::GameData;
+using beadloom::GameImageLayerChanger;
 using beadloom::ImageGenerator;
 using beadloom::Level;
 using beadloom::LevelLoader;
@@ -273,4 +276,16 @@ TEST_F(LevelLoaderTest, LevelOnlyObjectsVanishAtTheNextLoadOfEitherKind) {
         Step();
         EXPECT_FALSE(handle.IsAlive()) << fromCollection;
     }
+}
+
+TEST_F(LevelLoaderTest, PictureCanvasMovesForwardForTheWinAndBackAtTheNextLoad) {
+    engine::GameObject& object = scene->CreateGameObject("LevelImagesCanvas");
+    auto& canvas = object.AddComponent<engine::Canvas>();
+    auto& changer = object.AddComponent<GameImageLayerChanger>();
+    changer.originalLayer = 1;
+    changer.layerToChange = 5;
+    EventsManager::OnLevelWon();
+    EXPECT_EQ(canvas.sortOrder, 5);
+    loader->LoadLevel(1);
+    EXPECT_EQ(canvas.sortOrder, 1);
 }
