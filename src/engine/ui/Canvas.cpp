@@ -9,6 +9,27 @@
 
 namespace engine {
 
+namespace {
+
+std::vector<Canvas*>& Registry() {
+    static std::vector<Canvas*> canvases;
+    return canvases;
+}
+
+} // namespace
+
+Canvas::Canvas() {
+    Registry().push_back(this);
+}
+
+Canvas::~Canvas() {
+    std::erase(Registry(), this);
+}
+
+const std::vector<Canvas*>& Canvas::All() {
+    return Registry();
+}
+
 void Canvas::Awake() {
     RectTransform& rt = RectTransform::Of(gameObject());
     if (IsOverlay() && rt.ParentRect() == nullptr) {

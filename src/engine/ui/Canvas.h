@@ -5,6 +5,8 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include <vector>
+
 namespace engine {
 
 class RectTransform;
@@ -30,6 +32,11 @@ public:
     enum class MatchMode { MatchWidth, MatchHeight, Fit };
 
     static constexpr glm::vec2 kReferenceResolution{1080.0f, 1920.0f};
+
+    Canvas();
+    ~Canvas() override;
+    // Every canvas that exists (in any scene, active or not), for the UI passes. Main thread only.
+    static const std::vector<Canvas*>& All();
 
     RenderMode renderMode = RenderMode::ScreenSpaceOverlay;
     int sortOrder = 0;

@@ -1,6 +1,7 @@
 #include "engine/ui/CanvasGroup.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/RectTransform.h"
 
 #include <algorithm>
 
@@ -9,7 +10,9 @@ namespace engine {
 CanvasGroup::Effect CanvasGroup::CombinedAt(const GameObject& object) {
     Effect e;
     for (const Transform* t = &object.transform(); t != nullptr; t = t->Parent()) {
-        const CanvasGroup* g = t->gameObject().GetComponent<CanvasGroup>();
+        const RectTransform* rt = RectTransform::Find(t->gameObject());
+        const CanvasGroup* g =
+            rt != nullptr ? rt->UiSiblings().canvasGroup : t->gameObject().GetComponent<CanvasGroup>();
         if (g == nullptr || !g->Enabled()) {
             continue;
         }

@@ -48,7 +48,7 @@ void HorizontalLayoutGroup::Arrange() {
         if (!go.ActiveSelf() || go.IsDestroyQueued()) {
             continue;
         }
-        if (auto* rt = go.GetComponent<RectTransform>()) {
+        if (RectTransform* rt = RectTransform::Find(go)) {
             children.push_back(rt);
         }
     }

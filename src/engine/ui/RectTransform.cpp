@@ -1,23 +1,71 @@
 #include "engine/ui/RectTransform.h"
 
 #include "engine/GameObject.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/CanvasGroup.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/HorizontalLayoutGroup.h"
+#include "engine/ui/RectMask.h"
 
 #include <glm/gtc/matrix_transform.hpp>
 #include <glm/gtc/quaternion.hpp>
 
+#include <typeinfo>
+
 namespace engine {
 
 RectTransform& RectTransform::Of(GameObject& object) {
-    if (RectTransform* rt = object.GetComponent<RectTransform>()) {
+    if (RectTransform* rt = Find(object)) {
         return *rt;
     }
     return object.AddComponent<RectTransform>();
 }
 
+RectTransform* RectTransform::Find(const GameObject& object) {
+    for (const auto& c : object.Components()) {
+        if (typeid(*c) == typeid(RectTransform)) {
+            return static_cast<RectTransform*>(c.get());
+        }
+    }
+    return nullptr;
+}
+
+const RectTransform::Siblings& RectTransform::UiSiblings() const {
+    // Slot and generation name each component uniquely for all time, so the key changes with
+    // any addition or removal (even one that reuses an address).
+    uint64_t key = 1469598103934665603ull;
+    const auto& components = gameObject().Components();
+    for (const auto& c : components) {
+        key = (key ^ (static_cast<uint64_t>(c->Slot()) << 32 | c->Generation())) * 1099511628211ull;
+    }
+    if (key != _siblingsKey) {
+        _siblingsKey = key;
+        _siblings = {};
+        for (const auto& c : components) {
+            Component* p = c.get();
+            if (_siblings.graphic == nullptr) {
+                _siblings.graphic = dynamic_cast<Graphic*>(p);
+            }
+            if (_siblings.canvas == nullptr) {
+                _siblings.canvas = dynamic_cast<Canvas*>(p);
+            }
+            if (_siblings.canvasGroup == nullptr) {
+                _siblings.canvasGroup = dynamic_cast<CanvasGroup*>(p);
+            }
+            if (_siblings.layoutGroup == nullptr) {
+                _siblings.layoutGroup = dynamic_cast<HorizontalLayoutGroup*>(p);
+            }
+            if (_siblings.rectMask == nullptr) {
+                _siblings.rectMask = dynamic_cast<RectMask*>(p);
+            }
+        }
+    }
+    return _siblings;
+}
+
 RectTransform* RectTransform::ParentRect() const {
     const Transform* parent = transform().Parent();
-    return parent == nullptr ? nullptr : parent->gameObject().GetComponent<RectTransform>();
+    return parent == nullptr ? nullptr : Find(parent->gameObject());
 }
 
 Rect RectTransform::RectIn(const Rect& parentRect) const {
@@ -73,14 +121,13 @@ void RectTransform::ApplyLocal(const Rect* parentRect) {
 void RectTransform::ApplySubtree(const Rect* parentRect, bool runGroups) {
     ApplyLocal(parentRect);
     if (runGroups) {
-        if (auto* group = gameObject().GetComponent<HorizontalLayoutGroup>();
-            group != nullptr && group->Enabled()) {
+        if (HorizontalLayoutGroup* group = UiSiblings().layoutGroup; group != nullptr && group->Enabled()) {
             group->Arrange();
         }
     }
     const Rect own = parentRect != nullptr ? RectIn(*parentRect) : GetRect();
     for (Transform* child : transform().Children()) {
-        if (auto* rt = child->gameObject().GetComponent<RectTransform>()) {
+        if (RectTransform* rt = Find(child->gameObject())) {
             rt->ApplySubtree(&own, runGroups);
         }
     }

@@ -8,8 +8,15 @@
 #include <glm/vec3.hpp>
 
 #include <array>
+#include <cstdint>
 
 namespace engine {
+
+class Canvas;
+class CanvasGroup;
+class Graphic;
+class HorizontalLayoutGroup;
+class RectMask;
 
 // The layout rectangle of a UI element, a component beside its Transform.
 //
@@ -78,6 +85,20 @@ public:
 
     // The object's RectTransform, added when it has none.
     static RectTransform& Of(GameObject& object);
+    // The object's RectTransform or null; cheaper than GetComponent (no dynamic cast).
+    static RectTransform* Find(const GameObject& object);
+
+    // The UI components on this object, looked up again only when its list of components changes
+    // (the UI passes ask for them on every element in every frame). Null where there is none;
+    // graphic is the first Graphic. The pointers are valid until the list changes.
+    struct Siblings {
+        Graphic* graphic = nullptr;
+        Canvas* canvas = nullptr;
+        CanvasGroup* canvasGroup = nullptr;
+        HorizontalLayoutGroup* layoutGroup = nullptr;
+        RectMask* rectMask = nullptr;
+    };
+    const Siblings& UiSiblings() const;
 
     // The rect computed from a parent rect (parent's own space), without touching anything.
     Rect RectIn(const Rect& parentRect) const;
@@ -107,6 +128,8 @@ private:
     glm::vec2 _written{0.0f, 0.0f}; // the local x, y last written to the Transform
     bool _hasWritten = false;
     float _drawScale = 1.0f;
+    mutable Siblings _siblings;
+    mutable uint64_t _siblingsKey = 0; // identity of the component list they were found in
 
     friend class LayoutRebuilder;
 };

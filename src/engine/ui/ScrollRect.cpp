@@ -27,7 +27,7 @@ RectTransform* ScrollRect::Viewport() const {
     if (RectTransform* v = _viewport.Get()) {
         return v;
     }
-    return gameObject().GetComponent<RectTransform>();
+    return RectTransform::Find(gameObject());
 }
 
 void ScrollRect::SetViewport(RectTransform* viewport) {

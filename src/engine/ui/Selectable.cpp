@@ -67,7 +67,7 @@ void Selectable::RefreshFeedback() {
     if (Graphic* g = _targetGraphic.Get()) {
         g->SetTint(tint);
     }
-    if (auto* rt = gameObject().GetComponent<RectTransform>()) {
+    if (RectTransform* rt = RectTransform::Find(gameObject())) {
         rt->SetDrawScale(scale);
     }
 }

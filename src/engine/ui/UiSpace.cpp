@@ -18,7 +18,7 @@ namespace engine {
 namespace {
 
 glm::mat4 LocalMatrixOf(const Transform& t) {
-    if (const auto* rt = t.gameObject().GetComponent<RectTransform>()) {
+    if (const RectTransform* rt = RectTransform::Find(t.gameObject())) {
         return rt->LocalMatrix();
     }
     glm::mat4 m = glm::translate(glm::mat4(1.0f), t.LocalPosition());

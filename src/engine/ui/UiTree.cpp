@@ -41,11 +41,25 @@ glm::mat4 PlainLocalMatrix(const Transform& t) {
 
 } // namespace
 
+UiTree::CanvasEntry& UiTree::NewEntry() {
+    CanvasEntry& e = _canvases.emplace_back();
+    if (!_spare.empty()) {
+        e.elements = std::move(_spare.back()); // keeps last frame's capacity
+        _spare.pop_back();
+        e.elements.clear();
+    }
+    e.sequence = static_cast<int>(_canvases.size() - 1);
+    return e;
+}
+
 void UiTree::Build(Scene& scene, glm::vec2 screenSize) {
+    for (CanvasEntry& e : _canvases) {
+        _spare.push_back(std::move(e.elements));
+    }
     _canvases.clear();
     std::vector<Canvas*> roots;
-    for (Canvas* c : scene.FindObjectsOfType<Canvas>()) {
-        if (c->Enabled() && c->IsRoot()) {
+    for (Canvas* c : Canvas::All()) {
+        if (&c->scene() == &scene && c->Enabled() && c->gameObject().ActiveInHierarchy() && c->IsRoot()) {
             roots.push_back(c);
         }
     }
@@ -72,11 +86,9 @@ void UiTree::Build(Scene& scene, glm::vec2 screenSize) {
         state.alpha = above.alpha;
         state.blocksRaycasts = above.blocksRaycasts;
         state.clipped = false;
-        CanvasEntry entry;
+        CanvasEntry& entry = NewEntry();
         entry.canvas = canvas;
         entry.root = canvas;
-        entry.sequence = static_cast<int>(_canvases.size());
-        _canvases.push_back(std::move(entry));
         Visit(canvas->gameObject(), state, _canvases.size() - 1, true);
     }
 
@@ -97,30 +109,33 @@ void UiTree::Visit(GameObject& object, const State& parent, size_t entry, bool i
     if (!object.ActiveInHierarchy()) {
         return;
     }
-    if (!isCanvasRoot) {
-        if (Canvas* nested = object.GetComponent<Canvas>()) {
-            if (!nested->Enabled()) {
-                return;
-            }
-            CanvasEntry e;
-            e.canvas = nested;
-            e.root = _canvases[entry].root;
-            e.sequence = static_cast<int>(_canvases.size());
-            _canvases.push_back(std::move(e));
-            entry = _canvases.size() - 1;
+    RectTransform* rt = RectTransform::Find(object);
+    // Plain objects (no RectTransform) are rare in UI trees: look their components up directly.
+    const RectTransform::Siblings plain =
+        rt != nullptr ? RectTransform::Siblings{}
+                      : RectTransform::Siblings{nullptr, object.GetComponent<Canvas>(),
+                                                object.GetComponent<CanvasGroup>(), nullptr, nullptr};
+    const RectTransform::Siblings& siblings = rt != nullptr ? rt->UiSiblings() : plain;
+
+    if (!isCanvasRoot && siblings.canvas != nullptr) {
+        if (!siblings.canvas->Enabled()) {
+            return;
         }
+        Canvas* root = _canvases[entry].root;
+        CanvasEntry& e = NewEntry();
+        e.canvas = siblings.canvas;
+        e.root = root;
+        entry = _canvases.size() - 1;
     }
 
     State state = parent;
-    RectTransform* rt = object.GetComponent<RectTransform>();
     Rect localRect{};
     if (rt != nullptr) {
         if (!isCanvasRoot) {
             rt->ApplyLocal(parent.hasParentRect ? &parent.parentRect : nullptr);
         }
-        if (auto* group = object.GetComponent<HorizontalLayoutGroup>();
-            group != nullptr && group->Enabled()) {
-            group->Arrange();
+        if (siblings.layoutGroup != nullptr && siblings.layoutGroup->Enabled()) {
+            siblings.layoutGroup->Arrange();
         }
         localRect = (parent.hasParentRect && !isCanvasRoot) ? rt->RectIn(parent.parentRect) : rt->GetRect();
         if (!isCanvasRoot) {
@@ -135,7 +150,7 @@ void UiTree::Visit(GameObject& object, const State& parent, size_t entry, bool i
         state.hasParentRect = false;
     }
 
-    if (const auto* g = object.GetComponent<CanvasGroup>(); g != nullptr && g->Enabled()) {
+    if (const CanvasGroup* g = siblings.canvasGroup; g != nullptr && g->Enabled()) {
         const float a = std::clamp(g->alpha, 0.0f, 1.0f);
         if (g->ignoreParentGroups) {
             state.alpha = a;
@@ -147,23 +162,20 @@ void UiTree::Visit(GameObject& object, const State& parent, size_t entry, bool i
     }
 
     if (rt != nullptr) {
-        for (Graphic* graphic : object.GetComponents<Graphic>()) {
-            if (graphic->IsActiveAndEnabled()) {
-                Element e;
-                e.object = &object;
-                e.rect = rt;
-                e.graphic = graphic;
-                e.localRect = localRect;
-                e.toCanvas = state.toCanvas;
-                e.alpha = state.alpha;
-                e.blocksRaycasts = state.blocksRaycasts;
-                e.clipped = state.clipped;
-                e.clip = state.clip;
-                _canvases[entry].elements.push_back(e);
-                break;
-            }
+        if (Graphic* graphic = siblings.graphic; graphic != nullptr && graphic->IsActiveAndEnabled()) {
+            Element e;
+            e.object = &object;
+            e.rect = rt;
+            e.graphic = graphic;
+            e.localRect = localRect;
+            e.toCanvas = state.toCanvas;
+            e.alpha = state.alpha;
+            e.blocksRaycasts = state.blocksRaycasts;
+            e.clipped = state.clipped;
+            e.clip = state.clip;
+            _canvases[entry].elements.push_back(e);
         }
-        if (const auto* mask = object.GetComponent<RectMask>(); mask != nullptr && mask->Enabled()) {
+        if (const RectMask* mask = siblings.rectMask; mask != nullptr && mask->Enabled()) {
             const Rect box = UiSpace::BoundsInCanvas(state.toCanvas, localRect);
             state.clip = state.clipped ? Rect::Intersect(state.clip, box) : box;
             state.clipped = true;

@@ -55,8 +55,10 @@ private:
         Rect clip;
     };
     void Visit(GameObject& object, const State& parent, size_t entry, bool isCanvasRoot);
+    CanvasEntry& NewEntry();
 
     std::vector<CanvasEntry> _canvases;
+    std::vector<std::vector<Element>> _spare;
 };
 
 } // namespace engine
