@@ -9,7 +9,10 @@ void PoolParticle::SetPoolable(Pool& pool) {
 }
 
 void PoolParticle::SetForPoolUse() {
-    Invoke([this] { ReturnToPool(); }, kLifetimeSeconds);
+    // A burst on an inactive object cannot run its timer: back at once rather than never.
+    if (!Invoke([this] { ReturnToPool(); }, kLifetimeSeconds)) {
+        ReturnToPool();
+    }
 }
 
 void PoolParticle::ReturnToPool() {
