@@ -268,3 +268,29 @@ TEST_F(EventSystem_, TogglesFlipOnClickAndPressesKeepTheSelectedObject) {
     EXPECT_FALSE(events->IsPointerOverGameObject());
     Up({300, 600});
 }
+
+TEST_F(EventSystem_, WorldSpaceCanvasesAreHitThroughTheCameraBehindOverlayCanvases) {
+    // A 1000 x 1000 unit board shown as 10 x 10 world units, 10 units in front of the camera.
+    GameObject& board = MakeCanvas("Board", 100);
+    board.GetComponent<Canvas>()->renderMode = Canvas::RenderMode::WorldSpace;
+    RectTransform::Of(board).SetSizeDelta({1000, 1000});
+    board.transform().SetPosition({0, 0, 10});
+    board.transform().SetLocalScale({0.01f, 0.01f, 0.01f});
+    MakeImage("ImagePixel", board, {250, 250}, {100, 100}); // world (2.5, 2.5, 10)
+    GameObject& hud = MakeCanvas("Hud", 0);
+    MakeImage("Coins", hud, {0, 0}, {1080, 1920});
+
+    // Without a camera (and no scene camera) world-space canvases are not ray cast.
+    EXPECT_EQ(HitNames({0, 0}), (std::vector<std::string>{"Coins"}));
+
+    const Camera camera = Camera::LookingAt({0, 0, 0}, {0, 0, 1});
+    events->SetCamera(camera);
+    const glm::vec3 onScreen = camera.WorldToScreenPoint({2.5f, 2.5f, 10}, {1080, 1920});
+    std::vector<std::string> names;
+    for (const RaycastResult& r : events->RaycastAll({onScreen.x, onScreen.y})) {
+        names.push_back(r.gameObject->Name());
+    }
+    EXPECT_EQ(names, (std::vector<std::string>{"Coins", "ImagePixel"}));
+    const glm::vec3 beside = camera.WorldToScreenPoint({2.5f, 1.5f, 10}, {1080, 1920}); // below the pixel
+    EXPECT_EQ(events->RaycastAll({beside.x, beside.y}).size(), 1u);
+}
