@@ -161,6 +161,21 @@ TEST_F(RectTransform_, OverlayCanvasScalesTheReferenceResolutionToTheScreen) {
     }
 }
 
+TEST_F(RectTransform_, OverlayCanvasBelowAUiRootWithARectStillCoversTheScreen) {
+    GameObject& root = scene->CreateGameObject("UIRoot");
+    RectTransform::Of(root).Place({0.5f, 0.5f}, {10, 10}, {300, 300});
+    GameObject& go = scene->CreateGameObject("Screens", &root.transform());
+    go.AddComponent<Canvas>();
+    GameObject& panel = scene->CreateGameObject("Panel", &go.transform());
+    panel.AddComponent<Image>();
+    RectTransform::Of(panel).FillParent();
+    auto& events = scene->AddSystem<EventSystem>(*scene);
+    events.SetScreenSize({720, 1280});
+    EXPECT_EQ(events.RaycastAll({1, 1}).size(), 1u);
+    EXPECT_EQ(events.RaycastAll({719, 1279}).size(), 1u);
+    EXPECT_EQ(RectTransform::Of(go).Size(), glm::vec2(1080, 1920));
+}
+
 TEST_F(RectTransform_, WorldCornersGoThroughTheTransform) {
     GameObject& go = scene->CreateGameObject("Board");
     Canvas& canvas = go.AddComponent<Canvas>();

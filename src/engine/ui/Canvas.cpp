@@ -31,10 +31,8 @@ const std::vector<Canvas*>& Canvas::All() {
 }
 
 void Canvas::Awake() {
-    RectTransform& rt = RectTransform::Of(gameObject());
-    if (IsOverlay() && rt.ParentRect() == nullptr) {
-        ApplyScreen(_screenSize);
-    }
+    RectTransform::Of(gameObject());
+    ApplyScreen(_screenSize);
 }
 
 float Canvas::ScaleFactorFor(glm::vec2 screenSize) const {
@@ -59,10 +57,10 @@ void Canvas::ApplyScreen(glm::vec2 screenSize) {
     if (!IsOverlay()) {
         return;
     }
-    RectTransform& rt = RectTransform::Of(gameObject());
-    if (rt.ParentRect() != nullptr) {
+    if (!IsRoot()) {
         return; // a nested canvas is laid out by its parent
     }
+    RectTransform& rt = RectTransform::Of(gameObject());
     const float scale = ScaleFactorFor(screenSize);
     const glm::vec2 size = screenSize / scale;
     if (rt._sizeDelta != size || rt._pivot != glm::vec2(0.5f) || rt._anchorMin != rt._anchorMax) {
