@@ -6,6 +6,7 @@
 #include "engine/render/SceneCamera.h"
 #include "engine/render/SceneLight.h"
 #include "level/AutoLoadMainScene.h"
+#include "scene/MainScene.h"
 
 namespace beadloom {
 
@@ -34,22 +35,13 @@ void BuildStartupScene(engine::Scene& scene, const SceneServices& services) {
     loader.sceneName = kMainSceneName;
 }
 
-void BuildMainScene(engine::Scene& scene, const SceneServices& services) {
-    AddRendering(scene, services, {0.93f, 0.91f, 0.96f, 1.0f});
-    engine::GameObject& floor = scene.CreateGameObject("Floor");
-    floor.transform().SetPosition({-0.5f, -0.25f, -2.5f});
-    floor.transform().SetLocalScale({12.0f, 0.5f, 12.0f});
-    auto& floorRenderer = floor.AddComponent<engine::MeshRenderer>();
-    floorRenderer.mesh = engine::AssetCache::GetPrimitive("Cube");
-    floorRenderer.SetColor("_Color", {0.99f, 0.93f, 0.85f, 1.0f});
-    scene.CreateGameObject("GameManager");
-}
-
 } // namespace
 
 void RegisterGameScenes(engine::SceneManager& manager, const SceneServices& services) {
     manager.Register(kStartupSceneName, [services](engine::Scene& s) { BuildStartupScene(s, services); });
-    manager.Register(kMainSceneName, [services](engine::Scene& s) { BuildMainScene(s, services); });
+    manager.Register(kMainSceneName, [services](engine::Scene& s) {
+        BuildMainScene(s, services, MainSceneSettings::Load());
+    });
 }
 
 } // namespace beadloom
