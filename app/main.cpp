@@ -12,6 +12,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "level/ContentCheck.h"
@@ -201,8 +202,14 @@ int main(int argc, char** argv) {
             last = now;
         }
         const double cpu0 = ThreadCpuSeconds();
+        const int64_t stepsBefore = engine::Time::FixedStepCount();
         manager.RunFrame(dt);
         record.frameCpuMs.push_back((ThreadCpuSeconds() - cpu0) * 1000.0);
+        if (engine::Time::FixedStepCount() != stepsBefore && manager.Current() != nullptr) {
+            if (const auto* world = manager.Current()->GetSystem<engine::PhysicsWorld>()) {
+                record.physicsMs.push_back(world->LastStepMilliseconds());
+            }
+        }
         ++record.frames;
         if (renderer && o.screenshotEverySeconds && engine::Time::TimeSinceStart() + 1e-9 >= nextShot) {
             char name[64];

@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "core/MathHelpers.h"
 #include "core/PlayerDataManager.h"
+#include "core/RunStats.h"
 #include "level/LevelLoader.h"
 
 #include "engine/Debug.h"
@@ -199,6 +200,7 @@ engine::Routine GameManager::WinSequence() {
     const std::string imageID = GameData::currentImageID;
     const std::string category = GameData::currentImageCategory;
     EventsManager::OnStoreCompletedImage(imageID, category);
+    ++RunStats::levelsWon;
     EventsManager::OnLevelWon();
 }
 

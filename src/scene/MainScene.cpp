@@ -2,6 +2,7 @@
 
 #include "core/PlayerDataManager.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/input/SdlInputSource.h"
@@ -35,6 +36,7 @@
 #include "level/LevelLoader.h"
 #include "level/WinAnimation.h"
 #include "scene/AutoAdvance.h"
+#include "scene/AutoPlayer.h"
 
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -72,13 +74,18 @@ GameObject& Box(Scene& scene, const char* name, Transform* parent, glm::vec3 cen
     return go;
 }
 
-void AddSystems(Scene& scene, const SceneServices& services) {
+// Returns the scripted source when the built-in player (or nobody) drives the input.
+engine::ScriptedInputSource* AddSystems(Scene& scene, const SceneServices& services) {
     engine::PhysicsWorld::For(scene);
     std::unique_ptr<engine::IInputSource> source;
+    engine::ScriptedInputSource* scripted = nullptr;
     if (services.window != nullptr && !services.autoplay) {
         source = std::make_unique<engine::SdlInputSource>(*services.window);
     } else {
-        source = std::make_unique<engine::ScriptedInputSource>();
+        auto s = std::make_unique<engine::ScriptedInputSource>(
+            glm::vec2(engine::Screen::Width(), engine::Screen::Height()));
+        scripted = s.get();
+        source = std::move(s);
     }
     scene.AddSystem<engine::InputSystem>(std::move(source));
     scene.AddSystem<engine::EventSystem>(scene);
@@ -86,6 +93,7 @@ void AddSystems(Scene& scene, const SceneServices& services) {
         auto& render = scene.AddSystem<engine::RenderSystem>(scene, *services.renderer);
         scene.AddSystem<engine::UiRenderer>(scene).AttachTo(render);
     }
+    return scripted;
 }
 
 void AddCameraAndLight(Scene& scene, const MainSceneSettings& s) {
@@ -299,13 +307,13 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
         engine::Text::SetDefaultFont(engine::SdfFont::Load("Fonts/GameFont"));
     }
 
-    AddSystems(scene, services);
+    engine::ScriptedInputSource* scripted = AddSystems(scene, services);
     AddCameraAndLight(scene, s);
 
     scene.CreateGameObject("PlayerData").AddComponent<PlayerDataManager>();
     GameObject& floorTiles = AddFloor(scene, s);
     PelletSpawner& spawner = AddBeads(scene, s);
-    AddTube(scene, s);
+    PipeControl& tube = AddTube(scene, s);
     Picture picture = AddPicture(scene, s);
     scene.CreateGameObject("PixelPainter").AddComponent<PixelPainter>();
 
@@ -371,6 +379,13 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
         }
     };
     flow.AddComponent<AutoAdvance>().delaySeconds = s.flow.nextLevelDelay;
+
+    if (services.autoplay && scripted != nullptr) {
+        auto& player = scene.CreateGameObject("AutoPlayer").AddComponent<AutoPlayer>();
+        player.input = scripted;
+        player.tube = &tube;
+        player.floorPoint = s.floor.center + glm::vec3(0, 0, -s.floor.depth * 0.3f);
+    }
 }
 
 } // namespace beadloom

@@ -1,0 +1,75 @@
+#pragma once
+
+#include "engine/Color.h"
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
+
+#include <functional>
+#include <vector>
+
+namespace engine {
+class ScriptedInputSource;
+}
+
+namespace beadloom {
+
+class PelletSetup;
+class PipeControl;
+
+// The built-in player. It plays through the same input path as a person: every frame it writes
+// the pointer (position, held) into a scripted input source, which the input system samples like
+// a mouse or a finger. It taps open floor to start a level, keeps the finger down and drags the
+// tube towards the nearest bead of the selected colour, and taps a palette button when the
+// selected colour has nothing left on the floor. It never gets stuck: with no progress for
+// `giveUpSeconds` of game time it logs a warning naming the level and moves on to the next one.
+class AutoPlayer : public engine::Component {
+public:
+    // A palette button as the player sees it: its colour, where to tap, and whether it still
+    // takes beads (not completed and not retiring).
+    struct PaletteButton {
+        engine::Color color;
+        glm::vec2 screenPoint{0.0f};
+        bool available = true;
+    };
+
+    engine::ScriptedInputSource* input = nullptr;
+    engine::Handle<PipeControl> tube;
+    // The palette, read when the player wants to change colour (connected by the scene).
+    std::function<std::vector<PaletteButton>()> palette;
+    // Where a tap starts play (open floor, away from every button), in screen pixels; default: the
+    // floor centre seen through the main camera.
+    glm::vec3 floorPoint{-0.5f, 0.0f, -2.5f};
+    float fingerSpeed = 14.0f;   // world units per second the finger's floor point moves
+    float reachRadius = 0.35f;   // close enough to a bead
+    float giveUpSeconds = 30.0f; // game time without progress before the level is abandoned
+
+protected:
+    void OnEnable() override;
+    void OnDisable() override;
+    void Update() override;
+
+private:
+    void LevelPostLoad();
+    void ColorCompleted(const engine::Color& c);
+    void Release();
+    bool PressAt(const glm::vec3& floorPoint);
+    bool ChooseColour();
+    PelletSetup* NearestBead(const glm::vec3& from) const;
+    glm::vec2 ScreenOf(const glm::vec3& world) const;
+
+    enum class Phase { Idle, TapStart, Play };
+    Phase _phase = Phase::Idle;
+    bool _held = false;
+    glm::vec3 _fingerFloor{0.0f}; // the floor point under the finger
+    engine::Handle<PelletSetup> _target;
+    double _retargetAt = 0.0;
+    double _lastProgressTime = 0.0;
+    int _lastRemaining = -1;
+    double _colourTapAt = 0.0;
+    int _framesWaiting = 0;
+};
+
+} // namespace beadloom

@@ -1,0 +1,99 @@
+// The built-in player plays the shipped levels 1 to 3 in the real main scene, headless, from a
+// fresh data folder.
+
+#include "core/EventsManager.h"
+#include "core/GameData.h"
+#include "core/RunStats.h"
+#include "engine/PrefsStore.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/physics/Physics.h"
+#include "engine/render/AssetCache.h"
+#include "level/ImageGenerator.h"
+#include "level/ImagePixel.h"
+#include "level/XMLLoader.h"
+#include "scene/GameScenes.h"
+#include "support/SceneTest.h"
+
+#include <vector>
+
+using namespace beadloom;
+
+namespace {
+
+class AutoPlay : public testing_support::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene.reset();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        RunStats::Reset();
+        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
+        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
+    }
+    void TearDown() override {
+        manager.reset();
+        engine::PrefsStore::Main().Close();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        XMLLoader::Clear();
+        SceneTest::TearDown();
+    }
+
+    // Counts LevelWon and checks, at each win, that every paintable pixel was painted.
+    struct Watcher {
+        int wins = 0;
+        int unpaintedAtWin = 0;
+        engine::Scene* scene = nullptr;
+        void LevelWon() {
+            ++wins;
+            if (auto* generator = scene->FindObjectOfType<ImageGenerator>()) {
+                for (const auto& h : generator->imagePixels) {
+                    const ImagePixel* px = h.Get();
+                    if (px != nullptr && px->IsPaintable() && !px->Painted()) {
+                        ++unpaintedAtWin;
+                    }
+                }
+            }
+        }
+    };
+
+    std::unique_ptr<engine::SceneManager> manager;
+};
+
+} // namespace
+
+TEST_F(AutoPlay, WinsTheFirstThreeLevelsFromAFreshStart) {
+    manager = std::make_unique<engine::SceneManager>();
+    SceneServices services;
+    services.headless = true;
+    services.autoplay = true;
+    RegisterGameScenes(*manager, services);
+    manager->LoadScene(kStartupSceneName);
+
+    Watcher watcher;
+    // Subscribed after the scene's own listeners, so the pixels have all been painted when it runs.
+    bool subscribed = false;
+    const double limit = 600.0; // game seconds
+    while (RunStats::levelsWon < 3 && engine::Time::TimeSinceStart() < limit) {
+        manager->RunFrame(1.0 / 60.0);
+        if (!subscribed && manager->Current() != nullptr && manager->Current()->Name() == kMainSceneName) {
+            watcher.scene = manager->Current();
+            EventsManager::LevelWonEvent.Subscribe(&watcher, &Watcher::LevelWon);
+            subscribed = true;
+        }
+    }
+    EventsManager::LevelWonEvent.Unsubscribe(&watcher, &Watcher::LevelWon);
+    EXPECT_EQ(RunStats::levelsWon, 3) << "after " << engine::Time::TimeSinceStart() << " s";
+    EXPECT_EQ(watcher.wins, 3) << "LevelWon once per level";
+    EXPECT_EQ(watcher.unpaintedAtWin, 0);
+    EXPECT_EQ(engine::PrefsStore::Main().GetInt("Level", 0), 4);
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0u);
+    EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
+    for (const auto& r : log->Records()) {
+        if (r.level != engine::LogLevel::Info) {
+            ADD_FAILURE() << r.message;
+        }
+    }
+}
