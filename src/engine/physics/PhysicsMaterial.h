@@ -1,0 +1,21 @@
+#pragma once
+
+namespace engine {
+
+// Surface properties of a collider. Where two surfaces touch, the friction and rolling friction
+// used are the products of both sides' values and the restitution is the product of both
+// restitutions (Bullet's rule).
+struct PhysicsMaterial {
+    // Coulomb friction coefficient (0 = ice). High by default: beads (the game's only moving
+    // bodies) settle much sooner on rough surfaces.
+    float friction = 1.0f;
+    // Bounciness, 0..1 (0 = no bounce).
+    float restitution = 0.0f;
+    // Resistance to rolling, in units of length: how far off the contact point the normal force
+    // acts against the roll. Keeps round shapes from rolling forever on a flat floor.
+    float rollingFriction = 0.0f;
+    // Resistance to spinning about the contact normal, same units.
+    float spinningFriction = 0.0f;
+};
+
+} // namespace engine

@@ -1,0 +1,1144 @@
+#include "engine/physics/PhysicsWorld.h"
+
+#include "engine/Debug.h"
+#include "engine/physics/BulletConvert.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/ConvexHullBuilder.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/TightConvexHullShape.h"
+#include "engine/render/Mesh.h"
+
+#include <btBulletDynamicsCommon.h>
+
+#include <algorithm>
+#include <chrono>
+#include <cmath>
+#include <cstring>
+#include <functional>
+
+namespace engine {
+
+using bullet::ToBt;
+using bullet::ToGlm;
+
+namespace {
+
+// btCollisionObject::getUserIndex() tells what the user pointer is.
+constexpr int kStandaloneTag = 1; // a Collider with its own collision object
+constexpr int kBodyTag = 2;       // a Rigidbody
+
+// Longest ray cast, in world units (Bullet's casts lose precision on absurd lengths).
+constexpr float kMaxRayLength = 10000.0f;
+// A kinematic body moved farther than this in one step was put there, not driven: it gets no
+// velocity from the jump (it would fling whatever it touches).
+constexpr float kTeleportDistance = 2.0f;
+// Contact points at most this far apart (negative: penetrating) count as touching a trigger.
+constexpr float kTriggerTouchDistance = 0.0f;
+
+bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
+    return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
+}
+
+bool ScaleChanged(const glm::vec3& a, const glm::vec3& b) {
+    for (int i = 0; i < 3; ++i) {
+        if (std::abs(a[i] - b[i]) > 1e-5f * std::max(1.0f, std::abs(a[i]))) {
+            return true;
+        }
+    }
+    return false;
+}
+
+int FilterGroup(int layer) {
+    return static_cast<int>(1u << layer);
+}
+
+int FilterMask(int layer) {
+    return static_cast<int>(Physics::CollisionMask(layer));
+}
+
+// Pairs the broadphase keeps: layers that collide, never two colliders of one body, and either a
+// trigger on one side or a dynamic body on one side (static and kinematic objects do not touch
+// each other).
+struct LayerFilter final : btOverlapFilterCallback {
+    bool needBroadphaseCollision(btBroadphaseProxy* p0, btBroadphaseProxy* p1) const override {
+        if ((p0->m_collisionFilterGroup & p1->m_collisionFilterMask) == 0 ||
+            (p1->m_collisionFilterGroup & p0->m_collisionFilterMask) == 0) {
+            return false;
+        }
+        const auto* o0 = static_cast<const btCollisionObject*>(p0->m_clientObject);
+        const auto* o1 = static_cast<const btCollisionObject*>(p1->m_clientObject);
+        if (o0->getUserIndex2() != 0 && o0->getUserIndex2() == o1->getUserIndex2()) {
+            return false;
+        }
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+            return true;
+        }
+        if (!o0->isStaticOrKinematicObject() || !o1->isStaticOrKinematicObject()) {
+            return true;
+        }
+        // A body held at rest (see PhysicsWorld::Settings::restPerBody) is static while it
+        // rests, but a kinematic body moving into it must meet it to wake it.
+        return (o0->isKinematicObject() && IsResting(o1)) || (o1->isKinematicObject() && IsResting(o0));
+    }
+
+    static bool IsResting(const btCollisionObject* o) {
+        return o->getUserIndex() == kBodyTag && o->isStaticObject();
+    }
+};
+
+// Ray hits with the compound child they struck.
+struct RayCollector final : btCollisionWorld::RayResultCallback {
+    struct Hit {
+        const btCollisionObject* object;
+        int child;
+        btScalar fraction;
+        btVector3 normal;
+    };
+
+    uint32_t layerMask = Physics::kAllLayers;
+    bool hitTriggers = true;
+    bool closestOnly = true;
+    std::vector<Hit> hits;
+
+    bool needsCollision(btBroadphaseProxy* proxy) const override {
+        if ((static_cast<uint32_t>(proxy->m_collisionFilterGroup) & layerMask) == 0) {
+            return false;
+        }
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        return hitTriggers || o->hasContactResponse();
+    }
+
+    btScalar addSingleResult(btCollisionWorld::LocalRayResult& r, bool normalInWorldSpace) override {
+        const int child = r.m_localShapeInfo != nullptr ? r.m_localShapeInfo->m_triangleIndex : -1;
+        const btVector3 normal =
+            normalInWorldSpace ? r.m_hitNormalLocal
+                               : r.m_collisionObject->getWorldTransform().getBasis() * r.m_hitNormalLocal;
+        m_collisionObject = r.m_collisionObject;
+        if (closestOnly) {
+            m_closestHitFraction = r.m_hitFraction;
+            hits.assign(1, Hit{r.m_collisionObject, child, r.m_hitFraction, normal});
+            return r.m_hitFraction;
+        }
+        hits.push_back(Hit{r.m_collisionObject, child, r.m_hitFraction, normal});
+        return m_closestHitFraction;
+    }
+};
+
+// Wakes the dynamic bodies whose bounds overlap a box.
+struct WakeCallback final : btBroadphaseAabbCallback {
+    bool process(const btBroadphaseProxy* proxy) override {
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (!o->isStaticOrKinematicObject()) {
+            o->activate();
+        }
+        return true;
+    }
+};
+
+enum NoticeKind { kEnter, kStay, kExit };
+
+void NotifyObject(GameObject& go, Collider& other, NoticeKind kind) {
+    const Handle<Collider> otherHandle(other);
+    // By index: a notice may add components to the object.
+    for (size_t i = 0; i < go.Components().size(); ++i) {
+        if (!otherHandle.IsAlive()) {
+            return;
+        }
+        Component* c = go.Components()[i].get();
+        if (!c->IsActiveAndEnabled()) {
+            continue;
+        }
+        switch (kind) {
+        case kEnter: c->OnTriggerEnter(other); break;
+        case kStay: c->OnTriggerStay(other); break;
+        case kExit: c->OnTriggerExit(other); break;
+        }
+    }
+}
+
+} // namespace
+
+// --- Settings -----------------------------------------------------------------------------------
+
+PhysicsWorld::Settings PhysicsWorld::BulletDefaults() {
+    Settings s;
+    s.solverIterations = 10;
+    s.splitImpulse = true;
+    s.linearSleepThreshold = 0.8f;
+    s.angularSleepThreshold = 1.0f;
+    s.sleepDelay = 2.0f;
+    s.hullMargin = 0.04f;
+    s.shrinkHullByMargin = false;
+    s.hullMaxVertices = 42;
+    s.polyhedralHulls = false;
+    s.ccdMotionThreshold = 0.0f;
+    s.ccdSweptSphereRadius = 0.0f;
+    s.extraLinearDamping = 0.0f;
+    s.extraAngularDamping = 0.0f;
+    s.linearSlop = 0.0f;
+    return s;
+}
+
+PhysicsWorld::Settings PhysicsWorld::Tuned() {
+    // Measured with bench/physics_beads.cpp (600 beads of 0.5 units dropped on a floor): see
+    // the comments there for the figures before and after.
+    Settings s;
+    s.solverIterations = 4; // piles three beads deep stay stacked; each iteration costs
+    s.splitImpulse = true;  // penetration recovery adds no velocity: no jitter
+    s.linearSleepThreshold = 1.0f;
+    s.angularSleepThreshold = 2.0f;
+    s.sleepDelay = 0.5f;
+    s.hullMargin = 0.04f; // hull shrunk by the margin: the shape matches the mesh
+    s.shrinkHullByMargin = true;
+    s.hullMaxVertices = 42;       // all points of the bead models: fewer flatten the round ones
+    s.polyhedralHulls = false;    // face clipping costs about twice as much per step here
+    s.ccdMotionThreshold = 0.25f; // half a bead per step (12.5 units/s): the fall from 15 units
+    s.ccdSweptSphereRadius = 0.15f;
+    s.extraLinearDamping = 0.0f;
+    s.extraAngularDamping = 0.5f; // spinning beads stop within a second
+    s.linearSlop = 0.0f;
+    s.restPerBody = true;
+    s.restLinearSpeed = 0.4f;
+    s.restAngularSpeed = 2.0f;
+    s.restDelay = 0.15f;
+    s.restWakeImpulse = 1.0f;
+    s.restMaxPenetration = 0.03f;
+    return s;
+}
+
+// --- Life cycle ---------------------------------------------------------------------------------
+
+PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
+    _configuration = std::make_unique<btDefaultCollisionConfiguration>();
+    _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    _broadphase = std::make_unique<btDbvtBroadphase>();
+    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                                       _configuration.get());
+    _filter = std::make_unique<LayerFilter>();
+    _world->getPairCache()->setOverlapFilterCallback(_filter.get());
+    _world->setGravity(ToBt(_settings.gravity));
+    // Sleeping bodies and static colliders keep their bounds; the world refreshes the bounds of
+    // what it moves itself.
+    _world->setForceUpdateAllAabbs(false);
+
+    btContactSolverInfo& info = _world->getSolverInfo();
+    info.m_numIterations = std::max(1, _settings.solverIterations);
+    info.m_splitImpulse = _settings.splitImpulse ? 1 : 0;
+    info.m_linearSlop = _settings.linearSlop;
+    gDeactivationTime = _settings.sleepDelay;
+    _matrixVersion = Physics::MatrixVersion();
+}
+
+PhysicsWorld::~PhysicsWorld() {
+    // Components unregister before the scene drops its systems; take out whatever is left so
+    // Bullet never points at freed objects.
+    for (Collider* c : _colliders) {
+        if (c->_object) {
+            _world->removeCollisionObject(c->_object.get());
+            c->_object.reset();
+        }
+        c->_registered = false;
+        c->_world = nullptr;
+        c->_attachedBody = nullptr;
+    }
+    for (Rigidbody* b : _bodies) {
+        if (b->_inWorld) {
+            _world->removeRigidBody(b->_body.get());
+            b->_inWorld = false;
+        }
+        b->_registered = false;
+        b->_world = nullptr;
+        b->_solids.clear();
+        b->_childColliders.clear();
+    }
+}
+
+PhysicsWorld& PhysicsWorld::For(Scene& scene) {
+    if (PhysicsWorld* world = scene.GetSystem<PhysicsWorld>()) {
+        return *world;
+    }
+    return scene.AddSystem<PhysicsWorld>();
+}
+
+size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
+    const size_t a = std::hash<const void*>()(k.a);
+    const size_t b = std::hash<const void*>()(k.b);
+    return a ^ (b + 0x9e3779b97f4a7c15ull + (a << 6) + (a >> 2));
+}
+
+// --- Registration -------------------------------------------------------------------------------
+
+void PhysicsWorld::Register(Collider& c) {
+    if (c._registered) {
+        return;
+    }
+    c._registered = true;
+    c._world = this;
+    _colliders.push_back(&c);
+    MarkDirty(c);
+}
+
+void PhysicsWorld::Unregister(Collider& c) {
+    if (!c._registered) {
+        return;
+    }
+    DetachCollider(c);
+    c._registered = false;
+    c._shape.reset();
+    c._shapeScale = glm::vec3(0.0f);
+    std::erase(_colliders, &c);
+    if (c._dirty) {
+        std::erase(_dirtyColliders, &c);
+        c._dirty = false;
+    }
+    DropPairs(c);
+}
+
+void PhysicsWorld::MarkDirty(Collider& c) {
+    if (!c._registered || c._dirty) {
+        return;
+    }
+    c._dirty = true;
+    _dirtyColliders.push_back(&c);
+}
+
+void PhysicsWorld::Register(Rigidbody& b) {
+    if (b._registered) {
+        return;
+    }
+    b._registered = true;
+    b._world = this;
+    if (b._id == 0) {
+        b._id = _nextBodyId++;
+    }
+    _bodies.push_back(&b);
+    MarkDirty(b, true);
+}
+
+void PhysicsWorld::Unregister(Rigidbody& b) {
+    if (!b._registered) {
+        return;
+    }
+    PullBody(b);
+    // Its colliders become static (or join a body further up) at the next resolve.
+    for (Collider* c : _colliders) {
+        if (c->_attachedBody == &b) {
+            c->_attachedBody = nullptr;
+            c->_attachedAsSolid = false;
+            MarkDirty(*c);
+        }
+    }
+    b._solids.clear();
+    b._childColliders.clear();
+    b._childShapes.clear();
+    b._shape.reset();
+    b._body->setCollisionShape(nullptr);
+    b._registered = false;
+    std::erase(_bodies, &b);
+    if (b._dirty) {
+        std::erase(_dirtyBodies, &b);
+        b._dirty = false;
+        b._regather = false;
+    }
+}
+
+void PhysicsWorld::MarkDirty(Rigidbody& b, bool regather) {
+    if (!b._registered) {
+        return;
+    }
+    b._regather = b._regather || regather;
+    if (!b._dirty) {
+        b._dirty = true;
+        _dirtyBodies.push_back(&b);
+    }
+}
+
+// --- Resolving changes --------------------------------------------------------------------------
+
+void PhysicsWorld::Resolve() {
+    if (_matrixVersion != Physics::MatrixVersion()) {
+        _matrixVersion = Physics::MatrixVersion();
+        RefilterAll();
+    }
+    if (_dirtyColliders.empty() && _dirtyBodies.empty()) {
+        return;
+    }
+    // Bodies that appeared claim the colliders below them.
+    for (Rigidbody* b : _dirtyBodies) {
+        if (b->_regather) {
+            b->_regather = false;
+            for (Collider* c : b->gameObject().GetComponentsInChildren<Collider>()) {
+                MarkDirty(*c);
+            }
+        }
+    }
+    std::vector<Collider*> colliders;
+    colliders.swap(_dirtyColliders);
+    for (Collider* c : colliders) {
+        c->_dirty = false;
+        DetachCollider(*c);
+        Rigidbody* body = FindBody(*c);
+        BuildShape(*c);
+        c->_attachedBody = body;
+        if (!c->_isTrigger && body != nullptr) {
+            c->_attachedAsSolid = true;
+            body->_solids.push_back(c);
+            MarkDirty(*body, false);
+        } else if (c->_shape) {
+            CreateStandalone(*c);
+        }
+    }
+    std::vector<Rigidbody*> bodies;
+    bodies.swap(_dirtyBodies);
+    for (Rigidbody* b : bodies) {
+        b->_dirty = false;
+        RebuildBody(*b);
+    }
+}
+
+void PhysicsWorld::DetachCollider(Collider& c) {
+    if (c._object) {
+        _world->removeCollisionObject(c._object.get());
+        c._object.reset();
+    }
+    if (c._attachedAsSolid && c._attachedBody != nullptr) {
+        Rigidbody& b = *c._attachedBody;
+        std::erase(b._solids, &c);
+        // Out of the world until it is rebuilt without this collider: nothing in Bullet may
+        // refer to a shape or collider that is going away.
+        PullBody(b);
+        std::erase(b._childColliders, &c);
+        MarkDirty(b, false);
+    }
+    c._attachedBody = nullptr;
+    c._attachedAsSolid = false;
+}
+
+Rigidbody* PhysicsWorld::FindBody(const Collider& c) const {
+    for (const Transform* t = &c.transform(); t != nullptr; t = t->Parent()) {
+        for (const auto& component : t->gameObject().Components()) {
+            auto* b = dynamic_cast<Rigidbody*>(component.get());
+            if (b != nullptr && b->_registered && b->_world == this) {
+                return b;
+            }
+        }
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::BuildShape(Collider& c) {
+    const glm::vec3 scale = c.transform().LossyScale();
+    c._shape = c.BuildShape(*this, scale);
+    c._shapeScale = scale;
+}
+
+void PhysicsWorld::CreateStandalone(Collider& c) {
+    auto object = std::make_unique<btCollisionObject>();
+    object->setCollisionShape(c._shape.get());
+    int flags = btCollisionObject::CF_STATIC_OBJECT;
+    if (c._isTrigger) {
+        flags |= btCollisionObject::CF_NO_CONTACT_RESPONSE;
+    }
+    object->setCollisionFlags(flags);
+    object->setFriction(c._material.friction);
+    object->setRestitution(c._material.restitution);
+    object->setRollingFriction(c._material.rollingFriction);
+    object->setSpinningFriction(c._material.spinningFriction);
+    const Transform& t = c.transform();
+    const btTransform pose = ToBt(t.TransformPoint(c._center), t.Rotation());
+    object->setWorldTransform(pose);
+    object->setInterpolationWorldTransform(pose);
+    object->setUserPointer(&c);
+    object->setUserIndex(kStandaloneTag);
+    object->setUserIndex2(c._attachedBody != nullptr ? c._attachedBody->_id : 0);
+    // Solid static colliders rest (like Bullet's static bodies) so sleeping bodies on them cost
+    // nothing; triggers stay awake so they notice sleeping bodies.
+    object->setActivationState(c._isTrigger ? ACTIVE_TAG : ISLAND_SLEEPING);
+    const int layer = c.gameObject().Layer();
+    _world->addCollisionObject(object.get(), FilterGroup(layer), FilterMask(layer));
+    c._syncedLayer = layer;
+    c._syncedMatrix = t.LocalToWorldMatrix();
+    c._object = std::move(object);
+}
+
+void PhysicsWorld::RebuildBody(Rigidbody& b) {
+    PullBody(b);
+    b._childColliders.clear();
+    b._childShapes.clear();
+    if (!b._registered) {
+        return;
+    }
+    btRigidBody& rb = *b._body;
+    const Transform& bt = b.transform();
+    const glm::vec3 bodyPos = bt.Position();
+    const glm::quat bodyRot = bt.Rotation();
+    const glm::quat inverseRot = glm::inverse(bodyRot);
+
+    std::vector<Collider*> withShape;
+    for (Collider* c : b._solids) {
+        if (c->_shape) {
+            withShape.push_back(c);
+        }
+    }
+    auto relativePose = [&](const Collider& c) {
+        const Transform& ct = c.transform();
+        const glm::vec3 p = inverseRot * (ct.TransformPoint(c._center) - bodyPos);
+        const glm::quat q = glm::normalize(inverseRot * ct.Rotation());
+        return std::pair(p, q);
+    };
+    bool direct = false;
+    if (withShape.size() == 1) {
+        const auto [p, q] = relativePose(*withShape[0]);
+        direct = glm::dot(p, p) < 1e-10f && std::abs(q.w) > 1.0f - 1e-6f;
+    }
+    if (direct) {
+        b._shape = withShape[0]->_shape;
+        b._childColliders = {withShape[0]};
+    } else {
+        // Several colliders, or one away from the body's origin (an empty compound collides with
+        // nothing: a body without solid colliders still falls).
+        auto compound =
+            std::shared_ptr<btCompoundShape>(new btCompoundShape(false, static_cast<int>(withShape.size())));
+        for (Collider* c : withShape) {
+            const auto [p, q] = relativePose(*c);
+            compound->addChildShape(ToBt(p, q), c->_shape.get());
+            b._childColliders.push_back(c);
+            b._childShapes.push_back(c->_shape);
+        }
+        b._shape = compound;
+    }
+    rb.setCollisionShape(b._shape.get());
+
+    b._frozen = false;
+    b._stillTime = 0.0f;
+    b.ApplyDynamics();
+    const PhysicsMaterial material = withShape.empty() ? PhysicsMaterial{} : withShape[0]->_material;
+    rb.setFriction(material.friction);
+    rb.setRestitution(material.restitution);
+    rb.setRollingFriction(material.rollingFriction);
+    rb.setSpinningFriction(material.spinningFriction);
+    rb.setSleepingThresholds(_settings.linearSleepThreshold, _settings.angularSleepThreshold);
+    rb.setCcdMotionThreshold(_settings.ccdMotionThreshold);
+    rb.setCcdSweptSphereRadius(_settings.ccdSweptSphereRadius);
+
+    const btTransform pose = ToBt(bodyPos, bodyRot);
+    rb.setWorldTransform(pose);
+    rb.setInterpolationWorldTransform(pose);
+    rb.setUserPointer(&b);
+    rb.setUserIndex(kBodyTag);
+    rb.setUserIndex2(b._id);
+    b._syncedMatrix = bt.LocalToWorldMatrix();
+    b._layer = withShape.empty() ? b.gameObject().Layer() : withShape[0]->gameObject().Layer();
+    b._wasSleeping = false;
+    AddBody(b);
+}
+
+void PhysicsWorld::AddBody(Rigidbody& b) {
+    if (b._inWorld) {
+        return;
+    }
+    btRigidBody& rb = *b._body;
+    _world->addRigidBody(&rb, FilterGroup(b._layer), FilterMask(b._layer));
+    // addRigidBody applies the world's gravity; the body's own switch wins.
+    rb.setGravity(b._useGravity && !b._isKinematic ? ToBt(_settings.gravity) : btVector3(0, 0, 0));
+    if (b._isKinematic) {
+        rb.setInterpolationWorldTransform(rb.getWorldTransform());
+        rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
+        rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
+        rb.activate(true);
+    }
+    b._inWorld = true;
+}
+
+void PhysicsWorld::PullBody(Rigidbody& b) {
+    if (b._inWorld) {
+        RecordDisturbance(b);
+        _world->removeRigidBody(b._body.get());
+        b._inWorld = false;
+    }
+}
+
+void PhysicsWorld::RefilterAll() {
+    // Pairs are filtered when they are found: re-adding every object lets the broadphase find
+    // them again under the new matrix.
+    for (Rigidbody* b : _bodies) {
+        if (b->_inWorld) {
+            Unfreeze(*b); // what held it may no longer collide with it
+            PullBody(*b);
+            AddBody(*b);
+        }
+    }
+    for (Collider* c : _colliders) {
+        if (c->_object) {
+            _world->removeCollisionObject(c->_object.get());
+            const int layer = c->gameObject().Layer();
+            _world->addCollisionObject(c->_object.get(), FilterGroup(layer), FilterMask(layer));
+            c->_syncedLayer = layer;
+        }
+    }
+}
+
+// --- Transforms in and out ----------------------------------------------------------------------
+
+void PhysicsWorld::SyncBodies() {
+    // Changes that need a rebuild: layers and world scales.
+    for (Rigidbody* b : _bodies) {
+        if (!b->_inWorld) {
+            continue;
+        }
+        const int layer = b->_solids.empty() ? b->gameObject().Layer() : b->_solids[0]->gameObject().Layer();
+        if (layer != b->_layer) {
+            MarkDirty(*b, false);
+        }
+        if (!SameMatrix(b->transform().LocalToWorldMatrix(), b->_syncedMatrix)) {
+            for (Collider* c : b->_solids) {
+                if (ScaleChanged(c->transform().LossyScale(), c->_shapeScale)) {
+                    MarkDirty(*c);
+                }
+            }
+        }
+    }
+    for (Collider* c : _colliders) {
+        if (!c->_object) {
+            continue;
+        }
+        if (c->gameObject().Layer() != c->_syncedLayer) {
+            MarkDirty(*c);
+        } else if (!SameMatrix(c->transform().LocalToWorldMatrix(), c->_syncedMatrix) &&
+                   ScaleChanged(c->transform().LossyScale(), c->_shapeScale)) {
+            MarkDirty(*c);
+        }
+    }
+    Resolve();
+
+    // Poses.
+    for (Rigidbody* b : _bodies) {
+        if (!b->_inWorld) {
+            continue;
+        }
+        const Transform& t = b->transform();
+        const glm::mat4& m = t.LocalToWorldMatrix();
+        if (SameMatrix(m, b->_syncedMatrix)) {
+            continue;
+        }
+        btRigidBody& rb = *b->_body;
+        const btTransform pose = ToBt(t.Position(), t.Rotation());
+        if (b->_isKinematic) {
+            rb.setWorldTransform(pose);
+            if ((pose.getOrigin() - rb.getInterpolationWorldTransform().getOrigin()).length() >
+                kTeleportDistance) {
+                rb.setInterpolationWorldTransform(pose);
+            }
+            rb.activate(true);
+        } else {
+            // Moved from outside: a teleport that keeps the velocity.
+            RecordDisturbance(*b);
+            Unfreeze(*b);
+            rb.setWorldTransform(pose);
+            rb.setInterpolationWorldTransform(pose);
+            rb.activate(true);
+            b->_wasSleeping = false;
+        }
+        _world->updateSingleAabb(&rb);
+        b->_syncedMatrix = m;
+    }
+    SyncStandalone();
+}
+
+void PhysicsWorld::SyncStandalone() {
+    for (Collider* c : _colliders) {
+        if (!c->_object) {
+            continue;
+        }
+        const Transform& t = c->transform();
+        const glm::mat4& m = t.LocalToWorldMatrix();
+        if (SameMatrix(m, c->_syncedMatrix)) {
+            continue;
+        }
+        btCollisionObject& object = *c->_object;
+        const btTransform pose = ToBt(t.TransformPoint(c->_center), t.Rotation());
+        object.setWorldTransform(pose);
+        object.setInterpolationWorldTransform(pose);
+        _world->updateSingleAabb(&object);
+        if (!c->_isTrigger) {
+            // Bodies resting against a moved wall would not notice it: wake them.
+            WakeBodiesAround(object);
+        }
+        c->_syncedMatrix = m;
+    }
+}
+
+void PhysicsWorld::WakeBodiesAround(btCollisionObject& object) {
+    btVector3 mn;
+    btVector3 mx;
+    object.getCollisionShape()->getAabb(object.getWorldTransform(), mn, mx);
+    const btVector3 pad(0.05f, 0.05f, 0.05f);
+    WakeCallback callback;
+    _broadphase->aabbTest(mn - pad, mx + pad, callback);
+}
+
+void PhysicsWorld::WriteBack(float dt) {
+    const float lin2 = _settings.restLinearSpeed * _settings.restLinearSpeed;
+    const float ang2 = _settings.restAngularSpeed * _settings.restAngularSpeed;
+    for (Rigidbody* b : _bodies) {
+        if (!b->_inWorld || b->_isKinematic) {
+            continue;
+        }
+        btRigidBody& rb = *b->_body;
+        const bool sleeping = b->_frozen || rb.getActivationState() == ISLAND_SLEEPING;
+        if (sleeping && b->_wasSleeping) {
+            continue;
+        }
+        b->_wasSleeping = sleeping;
+        Transform& t = b->transform();
+        const btTransform& pose = rb.getWorldTransform();
+        t.SetPosition(ToGlm(pose.getOrigin()));
+        t.SetRotation(ToGlm(pose.getRotation()));
+        b->_syncedMatrix = t.LocalToWorldMatrix();
+        if (_settings.restPerBody && !sleeping) {
+            if (rb.getLinearVelocity().length2() < lin2 && rb.getAngularVelocity().length2() < ang2 &&
+                b->_penetration > -_settings.restMaxPenetration) {
+                b->_stillTime += dt;
+                if (b->_stillTime >= _settings.restDelay) {
+                    Freeze(*b);
+                    b->_wasSleeping = true;
+                }
+            } else {
+                b->_stillTime = 0.0f;
+            }
+        }
+    }
+}
+
+void PhysicsWorld::Freeze(Rigidbody& b) {
+    btRigidBody& rb = *b._body;
+    rb.setLinearVelocity(btVector3(0, 0, 0));
+    rb.setAngularVelocity(btVector3(0, 0, 0));
+    b._frozen = true;
+    b.ApplyDynamics();
+    rb.setActivationState(ISLAND_SLEEPING);
+}
+
+void PhysicsWorld::Unfreeze(Rigidbody& b) {
+    if (!b._frozen) {
+        return;
+    }
+    b._frozen = false;
+    b._stillTime = 0.0f;
+    b.ApplyDynamics();
+    if (b._inWorld) {
+        // Re-adding finds again the pairs with static colliders that a resting (static) body
+        // does not keep; it also records where it starts moving.
+        PullBody(b);
+        AddBody(b);
+    }
+    b._body->activate(true);
+    b._wasSleeping = false;
+}
+
+void PhysicsWorld::RecordDisturbance(const Rigidbody& b) {
+    if (!_settings.restPerBody) {
+        return;
+    }
+    const btBroadphaseProxy* proxy = b._body->getBroadphaseHandle();
+    if (proxy == nullptr) {
+        return;
+    }
+    _disturbed.push_back(Disturbance{ToGlm(proxy->m_aabbMin), ToGlm(proxy->m_aabbMax),
+                                     b._body->getWorldTransform().getOrigin().y()});
+}
+
+namespace {
+
+Rigidbody* FrozenBody(const btCollisionObject* o) {
+    if (o->getUserIndex() != kBodyTag) {
+        return nullptr;
+    }
+    auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+    return b->IsKinematic() ? nullptr : (b->IsSleeping() && o->isStaticObject() ? b : nullptr);
+}
+
+// Collects the frozen bodies whose centre lies above a height.
+struct FrozenAbove final : btBroadphaseAabbCallback {
+    float y = 0.0f;
+    std::vector<Rigidbody*> found;
+    bool process(const btBroadphaseProxy* proxy) override {
+        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
+        if (Rigidbody* b = FrozenBody(o); b != nullptr && o->getWorldTransform().getOrigin().y() > y) {
+            found.push_back(b);
+        }
+        return true;
+    }
+};
+
+} // namespace
+
+void PhysicsWorld::ScanContacts() {
+    // One pass over the contacts of the step: how deep each moving body overlaps something, and
+    // which frozen bodies were struck.
+    for (Rigidbody* b : _bodies) {
+        b->_penetration = 0.0f;
+    }
+    std::vector<Rigidbody*> wake;
+    const int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        if (m->getNumContacts() == 0) {
+            continue;
+        }
+        if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()) {
+            float deepest = 0.0f;
+            for (int k = 0; k < m->getNumContacts(); ++k) {
+                deepest = std::min(deepest, m->getContactPoint(k).getDistance());
+            }
+            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
+                if (o->getUserIndex() == kBodyTag && !o->isStaticOrKinematicObject()) {
+                    auto* b = static_cast<Rigidbody*>(o->getUserPointer());
+                    b->_penetration = std::min(b->_penetration, deepest);
+                }
+            }
+        }
+        Rigidbody* f0 = FrozenBody(m->getBody0());
+        Rigidbody* f1 = FrozenBody(m->getBody1());
+        if ((f0 == nullptr) == (f1 == nullptr)) {
+            continue;
+        }
+        Rigidbody* frozen = f0 != nullptr ? f0 : f1;
+        const btCollisionObject* other = f0 != nullptr ? m->getBody1() : m->getBody0();
+        if (!other->isActive() || !other->hasContactResponse()) {
+            continue;
+        }
+        bool struck = false;
+        if (other->isKinematicObject()) {
+            for (int k = 0; k < m->getNumContacts() && !struck; ++k) {
+                struck = m->getContactPoint(k).getDistance() < 0.01f;
+            }
+        } else if (!other->isStaticObject()) {
+            const float limit = _settings.restWakeImpulse * frozen->Mass();
+            for (int k = 0; k < m->getNumContacts() && !struck; ++k) {
+                struck = m->getContactPoint(k).getAppliedImpulse() > limit;
+            }
+        }
+        if (struck) {
+            wake.push_back(frozen);
+        }
+    }
+    for (Rigidbody* b : wake) {
+        Unfreeze(*b);
+    }
+}
+
+void PhysicsWorld::WakeRestingBodies() {
+    std::vector<Disturbance> disturbed;
+    disturbed.swap(_disturbed);
+    std::vector<Rigidbody*> wake;
+    for (const Disturbance& d : disturbed) {
+        // Bodies resting on (above) the one that moved; the ones beside or below hold.
+        FrozenAbove query;
+        query.y = d.y + 0.05f;
+        const btVector3 pad(0.05f, 0.05f, 0.05f);
+        _broadphase->aabbTest(ToBt(d.min) - pad, ToBt(d.max) + pad, query);
+        wake.insert(wake.end(), query.found.begin(), query.found.end());
+    }
+    for (Rigidbody* b : wake) {
+        Unfreeze(*b); // records where it starts moving: the next step wakes what rests on it
+    }
+}
+
+void PhysicsWorld::SyncTransforms() {
+    SyncBodies();
+    _world->updateAabbs();
+}
+
+// --- Stepping -----------------------------------------------------------------------------------
+
+void PhysicsWorld::FixedStep(float dt) {
+    const auto start = std::chrono::steady_clock::now();
+    SyncBodies();
+    if (dt > 0.0f) {
+        // One step of exactly dt: no sub-steps, no interpolation.
+        _world->stepSimulation(dt, 0, dt);
+    }
+    if (_settings.restPerBody) {
+        ScanContacts();
+        WakeRestingBodies();
+    }
+    WriteBack(dt);
+    const auto end = std::chrono::steady_clock::now();
+    _lastStepMs = std::chrono::duration<double, std::milli>(end - start).count();
+    _totalStepMs += _lastStepMs;
+    ++_stepCount;
+}
+
+Collider* PhysicsWorld::ColliderOf(const btCollisionObject* object, int childIndex) const {
+    if (object->getUserIndex() == kStandaloneTag) {
+        return static_cast<Collider*>(object->getUserPointer());
+    }
+    if (object->getUserIndex() == kBodyTag) {
+        const auto* b = static_cast<const Rigidbody*>(object->getUserPointer());
+        if (b->_childColliders.empty()) {
+            return nullptr;
+        }
+        if (childIndex >= 0 && static_cast<size_t>(childIndex) < b->_childColliders.size()) {
+            return b->_childColliders[static_cast<size_t>(childIndex)];
+        }
+        return b->_childColliders[0];
+    }
+    return nullptr;
+}
+
+void PhysicsWorld::DropPairs(const Collider& c) {
+    bool removed = false;
+    for (size_t i = 0; i < _pairs.size();) {
+        if (_pairs[i].a.Get() == &c || _pairs[i].b.Get() == &c) {
+            _pendingExits.push_back(_pairs[i]);
+            _pairs.erase(_pairs.begin() + static_cast<std::ptrdiff_t>(i));
+            removed = true;
+        } else {
+            ++i;
+        }
+    }
+    if (removed) {
+        _pairIndex.clear();
+        for (size_t i = 0; i < _pairs.size(); ++i) {
+            _pairIndex.emplace(PairKey{_pairs[i].a.Get(), _pairs[i].b.Get()}, i);
+        }
+    }
+}
+
+void PhysicsWorld::Deliver(const TrackedPair& pair, int kind) {
+    Collider* a = pair.a.Get();
+    Collider* b = pair.b.Get();
+    if (a == nullptr || b == nullptr) {
+        return; // a destroyed collider: its pairs end silently
+    }
+    const auto notify = [](Collider& self, Collider& other, NoticeKind k) {
+        const Handle<Collider> selfHandle(self);
+        GameObject& go = self.gameObject();
+        Rigidbody* body = self.AttachedRigidbody();
+        GameObject* bodyObject =
+            body != nullptr && &body->gameObject() != &go ? &body->gameObject() : nullptr;
+        NotifyObject(go, other, k);
+        if (bodyObject != nullptr && selfHandle.IsAlive()) {
+            NotifyObject(*bodyObject, other, k);
+        }
+    };
+    const auto k = static_cast<NoticeKind>(kind);
+    const Handle<Collider> ha(a);
+    const Handle<Collider> hb(b);
+    notify(*a, *b, k);
+    if (ha.IsAlive() && hb.IsAlive()) {
+        notify(*b, *a, k);
+    }
+}
+
+void PhysicsWorld::AfterFixedStep() {
+    std::vector<TrackedPair> exits;
+    exits.swap(_pendingExits);
+
+    // Touching trigger pairs of this step, in the (deterministic) order of Bullet's manifolds.
+    std::vector<TrackedPair> current;
+    std::unordered_map<PairKey, size_t, PairKeyHash> currentIndex;
+    std::vector<size_t> entered;
+    std::vector<Rigidbody*> wakeFrozen;
+    const int manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < manifolds; ++i) {
+        const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (o0->hasContactResponse() && o1->hasContactResponse()) {
+            continue;
+        }
+        const btManifoldPoint* touching = nullptr;
+        for (int k = 0; k < m->getNumContacts(); ++k) {
+            if (m->getContactPoint(k).getDistance() <= kTriggerTouchDistance) {
+                touching = &m->getContactPoint(k);
+                break;
+            }
+        }
+        if (touching == nullptr) {
+            continue;
+        }
+        Collider* a = ColliderOf(o0, touching->m_index0);
+        Collider* b = ColliderOf(o1, touching->m_index1);
+        if (a == nullptr || b == nullptr || a == b) {
+            continue;
+        }
+        if (std::less<const Collider*>()(b, a)) {
+            std::swap(a, b);
+            std::swap(o0, o1);
+        }
+        const PairKey key{a, b};
+        if (currentIndex.count(key) != 0) {
+            continue;
+        }
+        currentIndex.emplace(key, current.size());
+        if (_pairIndex.count(key) == 0) {
+            entered.push_back(current.size());
+            // A body at rest that a trigger reaches wakes up.
+            for (const btCollisionObject* o : {o0, o1}) {
+                if (Rigidbody* frozen = FrozenBody(o)) {
+                    wakeFrozen.push_back(frozen);
+                } else if (!o->isStaticOrKinematicObject() && o->getActivationState() == ISLAND_SLEEPING) {
+                    o->activate();
+                }
+            }
+        }
+        current.push_back(TrackedPair{Handle<Collider>(a), Handle<Collider>(b)});
+    }
+    for (const TrackedPair& p : _pairs) {
+        if (currentIndex.count(PairKey{p.a.Get(), p.b.Get()}) == 0) {
+            exits.push_back(p);
+        }
+    }
+    _pairs = current;
+    _pairIndex = std::move(currentIndex);
+    for (Rigidbody* b : wakeFrozen) {
+        Unfreeze(*b);
+    }
+
+    for (const TrackedPair& p : exits) {
+        Deliver(p, kExit);
+    }
+    size_t nextEntered = 0;
+    for (size_t i = 0; i < current.size(); ++i) {
+        const TrackedPair& p = current[i];
+        const bool isNew = nextEntered < entered.size() && entered[nextEntered] == i;
+        if (isNew) {
+            ++nextEntered;
+        }
+        // A notice may have taken either collider out of the world.
+        Collider* a = p.a.Get();
+        Collider* b = p.b.Get();
+        if (a == nullptr || b == nullptr || !a->_registered || !b->_registered) {
+            continue;
+        }
+        if (isNew) {
+            Deliver(p, kEnter);
+        }
+        a = p.a.Get();
+        b = p.b.Get();
+        if (a != nullptr && b != nullptr && a->_registered && b->_registered) {
+            Deliver(p, kStay);
+        }
+    }
+}
+
+// --- Queries ------------------------------------------------------------------------------------
+
+void PhysicsWorld::CollectRayHits(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                  QueryTriggers triggers, bool closestOnly, std::vector<RaycastHit>& out) {
+    SyncTransforms();
+    const float length = std::isfinite(maxDistance) ? std::min(maxDistance, kMaxRayLength) : kMaxRayLength;
+    if (!(length > 0.0f)) {
+        return;
+    }
+    const glm::vec3 dir = glm::normalize(ray.direction);
+    const btVector3 from = ToBt(ray.origin);
+    const btVector3 to = ToBt(ray.origin + dir * length);
+    RayCollector collector;
+    collector.layerMask = layerMask;
+    collector.hitTriggers = triggers == QueryTriggers::Collide;
+    collector.closestOnly = closestOnly;
+    _world->rayTest(from, to, collector);
+    for (const RayCollector::Hit& h : collector.hits) {
+        RaycastHit hit;
+        hit.collider = ColliderOf(h.object, h.child);
+        if (hit.collider == nullptr) {
+            continue;
+        }
+        hit.rigidbody = hit.collider->AttachedRigidbody();
+        hit.distance = h.fraction * length;
+        hit.point = ray.origin + dir * hit.distance;
+        const glm::vec3 n = ToGlm(h.normal);
+        hit.normal = glm::dot(n, n) > 0.0f ? glm::normalize(n) : -dir;
+        out.push_back(hit);
+    }
+    std::stable_sort(out.begin(), out.end(),
+                     [](const RaycastHit& a, const RaycastHit& b) { return a.distance < b.distance; });
+}
+
+bool PhysicsWorld::Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                           QueryTriggers triggers) {
+    std::vector<RaycastHit> hits;
+    CollectRayHits(ray, maxDistance, layerMask, triggers, true, hits);
+    if (hits.empty()) {
+        return false;
+    }
+    hit = hits.front();
+    return true;
+}
+
+std::vector<RaycastHit> PhysicsWorld::RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                                 QueryTriggers triggers) {
+    std::vector<RaycastHit> hits;
+    CollectRayHits(ray, maxDistance, layerMask, triggers, false, hits);
+    return hits;
+}
+
+// --- Diagnostics and shapes ---------------------------------------------------------------------
+
+PhysicsWorld::Stats PhysicsWorld::GetStats() const {
+    Stats stats;
+    stats.pairs = _world->getPairCache()->getNumOverlappingPairs();
+    stats.manifolds = _dispatcher->getNumManifolds();
+    for (int i = 0; i < stats.manifolds; ++i) {
+        stats.contacts += _dispatcher->getManifoldByIndexInternal(i)->getNumContacts();
+    }
+    return stats;
+}
+
+size_t PhysicsWorld::DynamicBodyCount() const {
+    return static_cast<size_t>(std::count_if(
+        _bodies.begin(), _bodies.end(), [](const Rigidbody* b) { return b->_inWorld && !b->_isKinematic; }));
+}
+
+size_t PhysicsWorld::SleepingBodyCount() const {
+    return static_cast<size_t>(std::count_if(_bodies.begin(), _bodies.end(), [](const Rigidbody* b) {
+        return b->_inWorld && !b->_isKinematic && b->IsSleeping();
+    }));
+}
+
+std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<Mesh>& mesh) {
+    if (!mesh) {
+        return nullptr;
+    }
+    const auto& vertices = mesh->Vertices();
+    auto it = _hulls.find(mesh.get());
+    if (it != _hulls.end()) {
+        const HullEntry& e = it->second;
+        if (e.mesh.lock() == mesh && e.data == vertices.data() && e.vertexCount == vertices.size()) {
+            return e.shape;
+        }
+    }
+    // Forget hulls of meshes that are gone before adding one.
+    std::erase_if(_hulls, [](const auto& entry) { return entry.second.mesh.expired(); });
+
+    std::vector<glm::vec3> points;
+    points.reserve(vertices.size());
+    for (const MeshVertex& v : vertices) {
+        points.push_back(v.position);
+    }
+    const float margin = std::max(0.0f, _settings.hullMargin);
+    const std::vector<glm::vec3> hullPoints = ConvexHullBuilder::Build(
+        points, _settings.shrinkHullByMargin ? margin : 0.0f, _settings.hullMaxVertices);
+    std::shared_ptr<btConvexHullShape> shape;
+    if (hullPoints.size() < 4) {
+        Debug::LogWarning("MeshCollider: mesh '{}' has no volume ({} vertices); it collides with nothing",
+                          mesh->Name(), vertices.size());
+    } else {
+        shape.reset(new TightConvexHullShape(&hullPoints[0].x, static_cast<int>(hullPoints.size()),
+                                             static_cast<int>(sizeof(glm::vec3))));
+        shape->setMargin(margin);
+        if (_settings.polyhedralHulls) {
+            shape->initializePolyhedralFeatures();
+        }
+        shape->recalcLocalAabb();
+    }
+    _hulls[mesh.get()] = HullEntry{mesh, vertices.data(), vertices.size(), shape};
+    return shape;
+}
+
+} // namespace engine

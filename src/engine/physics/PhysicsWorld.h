@@ -1,0 +1,242 @@
+#pragma once
+
+#include "engine/Handle.h"
+#include "engine/Scene.h"
+#include "engine/physics/RaycastHit.h"
+#include "engine/render/Ray.h"
+
+#include <glm/vec3.hpp>
+
+#include <cstdint>
+#include <memory>
+#include <unordered_map>
+#include <vector>
+
+class btBroadphaseInterface;
+class btCollisionDispatcher;
+class btCollisionObject;
+class btCollisionShape;
+class btConvexHullShape;
+class btDefaultCollisionConfiguration;
+class btDiscreteDynamicsWorld;
+class btSequentialImpulseConstraintSolver;
+struct btOverlapFilterCallback;
+
+namespace engine {
+
+class Collider;
+class Mesh;
+class Rigidbody;
+
+// The physics of one scene: a Bullet dynamics world stepped once per fixed step (no sub-steps),
+// the registry of its colliders and bodies, trigger reports and ray casts.
+//
+// Each fixed step (Scene::RunFrame):
+//   FixedStep       take in added/removed/changed colliders and bodies; copy the Transforms of
+//                   kinematic bodies, static colliders and triggers (and of dynamic bodies that
+//                   were moved from outside) into the world; step; write the poses of dynamic
+//                   bodies back to their Transforms.
+//   AfterFixedStep  trigger reports: for every pair of a trigger and a collider whose shapes
+//                   actually touch (contact points of the step, not bounding boxes):
+//                   OnTriggerEnter on the first step, OnTriggerStay on that and every later step,
+//                   OnTriggerExit on the first step they no longer touch. Each notice goes to the
+//                   enabled components of both colliders' objects (and of the object carrying the
+//                   attached Rigidbody, when that is another object). A collider that leaves the
+//                   world (disabled, deactivated, destroyed) while in a trigger ends its pairs:
+//                   the other side gets OnTriggerExit at the next report if the collider still
+//                   exists, and nothing if it was destroyed. A sleeping body that starts touching
+//                   a trigger is woken.
+//
+// Ownership: the world owns the Bullet world and the shared hull shapes; components own their
+// Bullet objects and unregister themselves (OnDisable) before they go away, so the world never
+// holds a pointer to a dead component. Main thread only.
+class PhysicsWorld final : public SceneSystem {
+public:
+    struct Settings {
+        glm::vec3 gravity{0.0f, -9.81f, 0.0f};
+        int solverIterations = 10;
+        // Penetration is resolved by a separate position pass that adds no velocity, so piles
+        // do not jitter.
+        bool splitImpulse = true;
+        // Bodies whose linear and angular speeds (units/s, rad/s) stay below these for
+        // `sleepDelay` seconds may sleep; a touching group of bodies sleeps together.
+        float linearSleepThreshold = 0.8f;
+        float angularSleepThreshold = 1.0f;
+        // Bullet keeps this value per process: the world created last sets it.
+        float sleepDelay = 2.0f;
+        // Collision margin of mesh hulls, in world units; the hull is shrunk by it so the shape
+        // with its margin matches the mesh.
+        float hullMargin = 0.04f;
+        bool shrinkHullByMargin = true;
+        // Upper bound on the points of a simplified mesh hull.
+        int hullMaxVertices = 42;
+        // Contact clipping against hull faces (full manifolds at once) instead of one point per
+        // step; costs more per contact, rests more steadily.
+        bool polyhedralHulls = false;
+        // Continuous collision for fast bodies: a body moving more than this many units in one
+        // step is swept as a sphere of the given radius (0 turns it off).
+        float ccdMotionThreshold = 0.0f;
+        float ccdSweptSphereRadius = 0.0f;
+        // Damping applied on top of each body's drag / angular drag (0..1 per second).
+        float extraLinearDamping = 0.0f;
+        float extraAngularDamping = 0.0f;
+        // Contacts are kept this far (units) before separating; small values give tighter piles.
+        float linearSlop = 0.0f;
+        // Rest per body: a dynamic body slower than these speeds (units/s, rad/s) for `restDelay`
+        // seconds is held in place as a static body (it counts as sleeping) without waiting for
+        // the whole group it touches; the bodies still moving then lean on it and settle sooner.
+        // It wakes when a trigger or moving kinematic body touches it, a moving body strikes it
+        // with more than `restWakeImpulse` per unit of its mass, a body below it moves or leaves,
+        // or the game moves it or sets its velocity.
+        bool restPerBody = false;
+        float restLinearSpeed = 0.1f;
+        float restAngularSpeed = 0.5f;
+        float restDelay = 0.3f;
+        float restWakeImpulse = 1.0f;
+        // A body overlapping something by more than this (units) keeps moving out first: it is
+        // never held at rest while sunk into the floor or another body.
+        float restMaxPenetration = 0.01f;
+    };
+
+    // Bullet's out-of-the-box behaviour, for comparisons.
+    static Settings BulletDefaults();
+    // The values tuned for a heap of beads (about 0.5 units across, hundreds of them).
+    static Settings Tuned();
+
+    explicit PhysicsWorld(const Settings& settings = Tuned());
+    ~PhysicsWorld() override;
+    PhysicsWorld(const PhysicsWorld&) = delete;
+    PhysicsWorld& operator=(const PhysicsWorld&) = delete;
+
+    // The scene's world, added with the tuned settings when the scene has none yet.
+    static PhysicsWorld& For(Scene& scene);
+
+    const Settings& GetSettings() const { return _settings; }
+
+    void FixedStep(float dt) override;
+    void AfterFixedStep() override;
+
+    // Takes in pending changes of colliders, bodies and Transforms without stepping (queries do
+    // this themselves).
+    void SyncTransforms();
+
+    // The closest hit within `maxDistance` (clamped to 10000 units) among colliders whose
+    // object's layer is in `layerMask`.
+    bool Raycast(const Ray& ray, float maxDistance, uint32_t layerMask, RaycastHit& hit,
+                 QueryTriggers triggers = QueryTriggers::Collide);
+    // Every hit, nearest first.
+    std::vector<RaycastHit> RaycastAll(const Ray& ray, float maxDistance, uint32_t layerMask,
+                                       QueryTriggers triggers = QueryTriggers::Collide);
+
+    // Wall-clock cost of the last FixedStep (transform sync, simulation, write-back), in
+    // milliseconds, and totals since the world was made.
+    double LastStepMilliseconds() const { return _lastStepMs; }
+    double TotalStepMilliseconds() const { return _totalStepMs; }
+    int64_t StepCount() const { return _stepCount; }
+
+    // Broadphase pairs, narrowphase manifolds and contact points of the last step.
+    struct Stats {
+        int pairs = 0;
+        int manifolds = 0;
+        int contacts = 0;
+    };
+    Stats GetStats() const;
+
+    // Dynamic bodies in the world, and how many of them are asleep.
+    size_t DynamicBodyCount() const;
+    size_t SleepingBodyCount() const;
+
+    // The shared, unscaled hull of a mesh in this world (built on first use, kept while the mesh
+    // lives). Null for a mesh with fewer than four distinct vertices.
+    std::shared_ptr<btConvexHullShape> HullFor(const std::shared_ptr<Mesh>& mesh);
+    size_t HullCount() const { return _hulls.size(); }
+
+private:
+    friend class Collider;
+    friend class Rigidbody;
+
+    struct PairKey {
+        const Collider* a;
+        const Collider* b;
+        bool operator==(const PairKey& o) const { return a == o.a && b == o.b; }
+    };
+    struct PairKeyHash {
+        size_t operator()(const PairKey& k) const;
+    };
+    struct TrackedPair {
+        Handle<Collider> a;
+        Handle<Collider> b;
+    };
+    struct HullEntry {
+        std::weak_ptr<Mesh> mesh;
+        const void* data = nullptr;
+        size_t vertexCount = 0;
+        std::shared_ptr<btConvexHullShape> shape;
+    };
+
+    void Register(Collider& c);
+    void Unregister(Collider& c);
+    void MarkDirty(Collider& c);
+    void Register(Rigidbody& b);
+    void Unregister(Rigidbody& b);
+    void MarkDirty(Rigidbody& b, bool regather);
+
+    void Resolve();
+    void DetachCollider(Collider& c);
+    Rigidbody* FindBody(const Collider& c) const;
+    void BuildShape(Collider& c);
+    void CreateStandalone(Collider& c);
+    void RebuildBody(Rigidbody& b);
+    void AddBody(Rigidbody& b);
+    void PullBody(Rigidbody& b);
+    void RefilterAll();
+    void SyncBodies();
+    void SyncStandalone();
+    void WriteBack(float dt);
+    void Freeze(Rigidbody& b);
+    void Unfreeze(Rigidbody& b);
+    void RecordDisturbance(const Rigidbody& b);
+    void ScanContacts();
+    void WakeRestingBodies();
+    void WakeBodiesAround(btCollisionObject& object);
+    void DropPairs(const Collider& c);
+    Collider* ColliderOf(const btCollisionObject* object, int childIndex) const;
+    void Deliver(const TrackedPair& pair, int kind);
+    void CollectRayHits(const Ray& ray, float maxDistance, uint32_t layerMask, QueryTriggers triggers,
+                        bool closestOnly, std::vector<RaycastHit>& out);
+
+    Settings _settings;
+    std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    std::unique_ptr<btCollisionDispatcher> _dispatcher;
+    std::unique_ptr<btBroadphaseInterface> _broadphase;
+    std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
+    std::unique_ptr<btOverlapFilterCallback> _filter;
+    std::unique_ptr<btDiscreteDynamicsWorld> _world;
+
+    std::vector<Collider*> _colliders;
+    std::vector<Rigidbody*> _bodies;
+    std::vector<Collider*> _dirtyColliders;
+    std::vector<Rigidbody*> _dirtyBodies;
+    std::unordered_map<const Mesh*, HullEntry> _hulls;
+    uint64_t _matrixVersion = 0;
+    int _nextBodyId = 1;
+
+    // Where bodies moved away from or started moving since the last step: frozen bodies resting
+    // there must wake.
+    struct Disturbance {
+        glm::vec3 min;
+        glm::vec3 max;
+        float y;
+    };
+    std::vector<Disturbance> _disturbed;
+
+    std::vector<TrackedPair> _pairs;
+    std::unordered_map<PairKey, size_t, PairKeyHash> _pairIndex;
+    std::vector<TrackedPair> _pendingExits;
+
+    double _lastStepMs = 0.0;
+    double _totalStepMs = 0.0;
+    int64_t _stepCount = 0;
+};
+
+} // namespace engine

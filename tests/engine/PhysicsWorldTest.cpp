@@ -1,0 +1,378 @@
+#include "support/SceneTest.h"
+
+#include "engine/Random.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/MeshCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "engine/render/Mesh.h"
+
+#include <cstring>
+#include <string>
+#include <vector>
+
+using engine::BoxCollider;
+using engine::Collider;
+using engine::Component;
+using engine::GameObject;
+using engine::MeshCollider;
+using engine::Physics;
+using engine::PhysicsWorld;
+using engine::Ray;
+using engine::RaycastHit;
+using engine::Rigidbody;
+using engine::SphereCollider;
+
+namespace {
+
+// Records the trigger notices its object receives, as "enter Ball", "stay Ball", "exit Ball".
+class TriggerLog : public Component {
+public:
+    std::vector<std::string> events;
+    int Count(const std::string& e) const {
+        return static_cast<int>(std::count(events.begin(), events.end(), e));
+    }
+    void OnTriggerEnter(Collider& other) override { events.push_back("enter " + other.gameObject().Name()); }
+    void OnTriggerStay(Collider& other) override { events.push_back("stay " + other.gameObject().Name()); }
+    void OnTriggerExit(Collider& other) override { events.push_back("exit " + other.gameObject().Name()); }
+};
+
+// A bead-like mesh: a squashed low-poly sphere about 0.5 across.
+std::shared_ptr<engine::Mesh> BeadMesh() {
+    auto sphere = engine::Mesh::Sphere(8, 6);
+    std::vector<engine::MeshVertex> v = sphere->Vertices();
+    for (auto& vertex : v) {
+        vertex.position *= glm::vec3(0.5f, 0.35f, 0.5f);
+    }
+    return std::make_shared<engine::Mesh>(std::move(v), sphere->Indices(), "TestBead");
+}
+
+class PhysicsWorld_ : public testing_support::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        Physics::ResetLayerCollisions();
+    }
+    void TearDown() override {
+        Physics::ResetLayerCollisions();
+        SceneTest::TearDown();
+    }
+
+    // A 20 x 1 x 20 box whose top face is y = 0.
+    GameObject& Floor(int layer = 0) {
+        GameObject& floor = scene->CreateGameObject("Floor");
+        floor.SetLayer(layer);
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        return floor;
+    }
+
+    GameObject& Ball(const std::string& name, glm::vec3 position, float radius = 0.25f, int layer = 0) {
+        GameObject& ball = scene->CreateGameObject(name);
+        ball.SetLayer(layer);
+        ball.transform().SetPosition(position);
+        ball.AddComponent<Rigidbody>();
+        ball.AddComponent<SphereCollider>().SetRadius(radius);
+        return ball;
+    }
+
+    PhysicsWorld& World() { return PhysicsWorld::For(*scene); }
+};
+
+} // namespace
+
+TEST_F(PhysicsWorld_, BodiesFallAndComeToRestOnABoxFloor) {
+    Floor();
+    GameObject& ball = Ball("Ball", {0, 3, 0});
+    GameObject& bead = scene->CreateGameObject("Bead");
+    bead.transform().SetPosition({2, 3, 0});
+    bead.transform().SetEulerAngles({30, 40, 50});
+    bead.AddComponent<Rigidbody>();
+    bead.AddComponent<MeshCollider>().SetSharedMesh(BeadMesh());
+
+    StepSeconds(0.5);
+    EXPECT_LT(ball.transform().Position().y, 2.0f); // falling under gravity
+    StepSeconds(5.5);
+    EXPECT_NEAR(ball.transform().Position().y, 0.25f, 0.02f);
+    EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+    // The bead lies flat-ish on the floor: its lowest point at the floor, never below it.
+    const float beadY = bead.transform().Position().y;
+    EXPECT_GT(beadY, 0.15f);
+    EXPECT_LT(beadY, 0.27f);
+    EXPECT_TRUE(bead.GetComponent<Rigidbody>()->IsSleeping());
+    EXPECT_EQ(World().DynamicBodyCount(), 2u);
+    EXPECT_GT(World().StepCount(), 0);
+}
+
+TEST_F(PhysicsWorld_, TriggerMovedOntoARestingBodyReportsEnterStayExitAndWakesIt) {
+    // The trigger as a kinematic body, and as a plain collider without a body: both report.
+    for (bool withBody : {true, false}) {
+        SCOPED_TRACE(withBody ? "kinematic trigger body" : "static trigger collider");
+        TearDown();
+        SetUp();
+        Floor();
+        GameObject& ball = Ball("Ball", {0, 0.25f, 0});
+        TriggerLog& ballLog = ball.AddComponent<TriggerLog>();
+        GameObject& mouth = scene->CreateGameObject("Mouth");
+        mouth.transform().SetPosition({5, 0.35f, 0}); // 0.05 above the floor
+        if (withBody) {
+            mouth.AddComponent<Rigidbody>().SetIsKinematic(true);
+        }
+        auto& box = mouth.AddComponent<BoxCollider>();
+        box.SetSize({0.6f, 0.6f, 0.6f});
+        box.SetIsTrigger(true);
+        TriggerLog& mouthLog = mouth.AddComponent<TriggerLog>();
+
+        StepSeconds(4.0);
+        Rigidbody& body = *ball.GetComponent<Rigidbody>();
+        ASSERT_TRUE(body.IsSleeping());
+        EXPECT_TRUE(mouthLog.events.empty()) << mouthLog.events.front(); // floor and ball are out of reach
+
+        mouth.transform().SetPosition({0, 0.35f, 0});
+        scene->RunFrame(0.02); // one fixed step
+        EXPECT_EQ(mouthLog.events, (std::vector<std::string>{"enter Ball", "stay Ball"}));
+        EXPECT_EQ(ballLog.events, (std::vector<std::string>{"enter Mouth", "stay Mouth"}));
+        EXPECT_FALSE(body.IsSleeping());
+
+        mouthLog.events.clear();
+        scene->RunFrame(0.02);
+        scene->RunFrame(0.02);
+        EXPECT_EQ(mouthLog.events, (std::vector<std::string>{"stay Ball", "stay Ball"}));
+
+        mouthLog.events.clear();
+        mouth.transform().SetPosition({0, 3, 0});
+        scene->RunFrame(0.02);
+        EXPECT_EQ(mouthLog.events, (std::vector<std::string>{"exit Ball"}));
+        EXPECT_EQ(ballLog.Count("exit Mouth"), 1);
+        mouthLog.events.clear();
+        scene->RunFrame(0.02);
+        EXPECT_TRUE(mouthLog.events.empty());
+    }
+}
+
+TEST_F(PhysicsWorld_, LayerMatrixFiltersContactsAndTriggers) {
+    Floor(9);
+    GameObject& ghost = Ball("Ghost", {0, 2, 0}, 0.25f, 8);
+    GameObject& solid = Ball("Solid", {2, 2, 0}, 0.25f, 7);
+    GameObject& zone = scene->CreateGameObject("Zone");
+    zone.SetLayer(9);
+    zone.transform().SetPosition({0, 1, 0});
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({6, 0.5f, 2});
+    box.SetIsTrigger(true);
+    TriggerLog& zoneLog = zone.AddComponent<TriggerLog>();
+    Physics::IgnoreLayerCollision(8, 9);
+    EXPECT_TRUE(Physics::GetIgnoreLayerCollision(9, 8));
+    EXPECT_FALSE(Physics::GetIgnoreLayerCollision(7, 9));
+
+    StepSeconds(1.0);
+    EXPECT_LT(ghost.transform().Position().y, -0.5f); // through the floor
+    EXPECT_NEAR(solid.transform().Position().y, 0.25f, 0.02f);
+    EXPECT_EQ(zoneLog.Count("enter Ghost"), 0);
+    EXPECT_EQ(zoneLog.Count("enter Solid"), 1);
+
+    // Changing the matrix applies to pairs that already exist.
+    Physics::IgnoreLayerCollision(7, 9);
+    StepSeconds(1.0);
+    EXPECT_LT(solid.transform().Position().y, -0.5f);
+}
+
+TEST_F(PhysicsWorld_, RaycastHitsTheNearestColliderInTheMask) {
+    Floor(3);
+    GameObject& crate = scene->CreateGameObject("Crate");
+    crate.SetLayer(4);
+    crate.transform().SetPosition({0, 1, 0});
+    crate.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+    GameObject& zone = scene->CreateGameObject("Zone");
+    zone.SetLayer(5);
+    zone.transform().SetPosition({0, 3, 0});
+    auto& trigger = zone.AddComponent<BoxCollider>();
+    trigger.SetIsTrigger(true);
+
+    const Ray down{{0, 10, 0}, {0, -1, 0}};
+    struct Case {
+        uint32_t mask;
+        engine::QueryTriggers triggers;
+        const char* expected; // null: no hit
+        float distance;
+    };
+    const Case cases[] = {
+        {Physics::kAllLayers, engine::QueryTriggers::Collide, "Zone", 6.5f},
+        {Physics::kAllLayers, engine::QueryTriggers::Ignore, "Crate", 8.5f},
+        {1u << 3, engine::QueryTriggers::Collide, "Floor", 10.0f},
+        {1u << 4 | 1u << 3, engine::QueryTriggers::Collide, "Crate", 8.5f},
+        {1u << 6, engine::QueryTriggers::Collide, nullptr, 0.0f},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.expected != nullptr ? c.expected : "none");
+        RaycastHit hit;
+        const bool found = Physics::Raycast(*scene, down, Physics::kInfinity, c.mask, hit, c.triggers);
+        ASSERT_EQ(found, c.expected != nullptr);
+        if (found) {
+            EXPECT_EQ(hit.collider->gameObject().Name(), c.expected);
+            EXPECT_NEAR(hit.distance, c.distance, 1e-3f);
+            EXPECT_NEAR(hit.point.y, 10.0f - c.distance, 1e-3f);
+            EXPECT_NEAR(hit.normal.y, 1.0f, 1e-3f);
+        }
+    }
+    RaycastHit hit;
+    EXPECT_FALSE(Physics::Raycast(*scene, down, 5.0f, Physics::kAllLayers, hit)); // too short
+
+    const std::vector<RaycastHit> all = Physics::RaycastAll(*scene, down, 100.0f);
+    ASSERT_EQ(all.size(), 3u);
+    EXPECT_EQ(all[0].collider->gameObject().Name(), "Zone");
+    EXPECT_EQ(all[1].collider->gameObject().Name(), "Crate");
+    EXPECT_EQ(all[2].collider->gameObject().Name(), "Floor");
+
+    // A collider moved this frame is found where it is now.
+    crate.transform().SetPosition({4, 1, 0});
+    ASSERT_TRUE(Physics::Raycast(*scene, {{4, 10, 0}, {0, -1, 0}}, 100.0f, 1u << 4, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Crate");
+}
+
+TEST_F(PhysicsWorld_, KinematicChildFollowsItsMovingParentAndPushesBodies) {
+    Floor();
+    GameObject& arm = scene->CreateGameObject("Arm");
+    arm.transform().SetPosition({-3, 0, 0});
+    GameObject& paddle = scene->CreateGameObject("Paddle", &arm.transform());
+    paddle.transform().SetLocalPosition({0, 0.5f, 0});
+    paddle.AddComponent<Rigidbody>().SetIsKinematic(true);
+    paddle.AddComponent<BoxCollider>().SetSize({0.5f, 1, 2});
+    GameObject& ball = Ball("Ball", {0, 0.25f, 0});
+    StepSeconds(0.5);
+    EXPECT_NEAR(ball.transform().Position().x, 0.0f, 1e-3f);
+
+    // Sweep the parent to the right at 3 units per second, through where the ball lies.
+    for (int i = 0; i < 100; ++i) {
+        arm.transform().Translate({3.0f * 0.02f, 0, 0});
+        scene->RunFrame(0.02);
+    }
+    EXPECT_NEAR(paddle.transform().Position().x, 3.0f, 1e-4f); // kinematic: exactly where it was put
+    EXPECT_GT(ball.transform().Position().x, 3.2f);            // pushed ahead of the paddle
+    RaycastHit hit;
+    ASSERT_TRUE(Physics::Raycast(*scene, {{3, 5, 0}, {0, -1, 0}}, 10.0f, Physics::kAllLayers, hit));
+    EXPECT_EQ(hit.collider->gameObject().Name(), "Paddle");
+}
+
+TEST_F(PhysicsWorld_, SwitchingKinematicAtRunTimeHoldsAndReleasesABody) {
+    Floor();
+    GameObject& ball = Ball("Ball", {0, 2, 0});
+    Rigidbody& body = *ball.GetComponent<Rigidbody>();
+    body.SetIsKinematic(true);
+    StepSeconds(1.0);
+    EXPECT_FLOAT_EQ(ball.transform().Position().y, 2.0f);
+    ball.transform().SetPosition({1, 3, 0}); // scripted while kinematic
+    StepSeconds(0.2);
+    EXPECT_FLOAT_EQ(ball.transform().Position().y, 3.0f);
+
+    body.SetIsKinematic(false);
+    StepSeconds(0.3);
+    EXPECT_LT(ball.transform().Position().y, 2.7f);
+    EXPECT_LT(body.Velocity().y, -1.0f);
+    StepSeconds(3.0);
+    EXPECT_NEAR(ball.transform().Position().y, 0.25f, 0.02f);
+    EXPECT_NEAR(ball.transform().Position().x, 1.0f, 0.05f);
+
+    // A dynamic body whose Transform is set from outside is teleported there.
+    ball.transform().SetPosition({-2, 1, 0});
+    scene->RunFrame(0.02);
+    EXPECT_NEAR(ball.transform().Position().x, -2.0f, 1e-4f);
+    EXPECT_FALSE(body.IsSleeping());
+}
+
+TEST_F(PhysicsWorld_, ColliderLeavingATriggerByDisableOrDestroyEndsItsPairCleanly) {
+    Floor();
+    GameObject& zone = scene->CreateGameObject("Zone");
+    zone.transform().SetPosition({0, 0.55f, 0}); // just clear of the floor
+    auto& box = zone.AddComponent<BoxCollider>();
+    box.SetSize({4, 1, 4});
+    box.SetIsTrigger(true);
+    TriggerLog& log = zone.AddComponent<TriggerLog>();
+    GameObject& kept = Ball("Kept", {-1, 0.25f, 0});
+    TriggerLog& keptLog = kept.AddComponent<TriggerLog>();
+    GameObject& hidden = Ball("Hidden", {0, 0.25f, 0});
+    GameObject& doomed = Ball("Doomed", {1, 0.25f, 0});
+    StepSeconds(0.1);
+    ASSERT_EQ(log.Count("enter Hidden"), 1);
+    ASSERT_EQ(log.Count("enter Doomed"), 1);
+
+    log.events.clear();
+    hidden.SetActive(false);
+    scene->Destroy(doomed); // at the end of this frame
+    scene->RunFrame(0.02);
+    EXPECT_EQ(log.Count("exit Hidden"), 1); // still exists: told once
+    EXPECT_EQ(log.Count("stay Hidden"), 0);
+    EXPECT_EQ(log.Count("stay Doomed"), 1); // still there during this frame's step
+    log.events.clear();
+    scene->RunFrame(0.02);
+    scene->RunFrame(0.02);
+    EXPECT_EQ(log.events, (std::vector<std::string>{"stay Kept", "stay Kept"})); // Doomed dropped silently
+
+    log.events.clear();
+    hidden.SetActive(true);
+    scene->RunFrame(0.02);
+    EXPECT_EQ(log.Count("enter Hidden"), 1);
+
+    // The trigger itself destroyed while bodies are inside: their pairs end without a notice.
+    scene->Destroy(zone);
+    scene->RunFrame(0.02);
+    keptLog.events.clear();
+    scene->RunFrame(0.02);
+    scene->RunFrame(0.02);
+    EXPECT_TRUE(keptLog.events.empty());
+}
+
+namespace {
+
+// 600 beads dropped from the game's stack of positions with seeded random tilts, 600 frames at
+// 60 frames per second; returns a hash of the final positions and rotations.
+uint64_t RunBeadDrop(testing_support::SceneTest& /*fixture*/, engine::Scene& scene, size_t* hulls) {
+    engine::Random random(777);
+    GameObject& floor = scene.CreateGameObject("Floor");
+    floor.transform().SetPosition({0, -0.5f, 0});
+    floor.AddComponent<BoxCollider>().SetSize({14, 1, 14});
+    const auto mesh = BeadMesh();
+    for (int n = 0; n < 600; ++n) {
+        GameObject& bead = scene.CreateGameObject("Bead");
+        GameObject& model = scene.CreateGameObject("Model", &bead.transform());
+        bead.AddComponent<Rigidbody>();
+        model.AddComponent<MeshCollider>().SetSharedMesh(mesh);
+        bead.transform().SetPosition({static_cast<float>(n % 10 - 5), static_cast<float>(15 - n / 50),
+                                      static_cast<float>(2 - (n % 100) / 10)});
+        const float a = static_cast<float>(random.NextRange(-100, 101));
+        const float b = static_cast<float>(random.NextRange(-100, 101));
+        const float c = static_cast<float>(random.NextRange(-100, 101));
+        bead.transform().SetEulerAngles({a, b, c});
+    }
+    for (int i = 0; i < 600; ++i) {
+        scene.RunFrame(1.0 / 60.0);
+    }
+    *hulls = PhysicsWorld::For(scene).HullCount();
+    uint64_t hash = 1469598103934665603ull;
+    for (GameObject* root : scene.RootObjects()) {
+        const glm::vec3 p = root->transform().Position();
+        const glm::quat q = root->transform().Rotation();
+        const float values[7] = {p.x, p.y, p.z, q.x, q.y, q.z, q.w};
+        unsigned char bytes[sizeof(values)];
+        std::memcpy(bytes, values, sizeof(values));
+        for (unsigned char byte : bytes) {
+            hash = (hash ^ byte) * 1099511628211ull;
+        }
+    }
+    return hash;
+}
+
+} // namespace
+
+TEST_F(PhysicsWorld_, SeededBeadDropIsRepeatableAndSharesOneHull) {
+    size_t hulls = 0;
+    const uint64_t first = RunBeadDrop(*this, *scene, &hulls);
+    EXPECT_EQ(hulls, 1u);
+    scene.reset();
+    engine::Time::ResetForTests();
+    scene = std::make_unique<engine::Scene>("Second");
+    const uint64_t second = RunBeadDrop(*this, *scene, &hulls);
+    EXPECT_EQ(first, second);
+}
