@@ -1,0 +1,18 @@
+#pragma once
+
+namespace engine {
+
+// The keys the game reads (the development panel's arrows, plus a few for tools).
+enum class KeyCode {
+    None,
+    LeftArrow,
+    RightArrow,
+    UpArrow,
+    DownArrow,
+    Space,
+    Return,
+    Escape,
+    Count, // number of keys, not a key
+};
+
+} // namespace engine
