@@ -13,10 +13,10 @@ namespace beadloom {
 
 // Sizes of a palette button, in canvas units (1080 x 1920 reference).
 struct PaletteButtonLook {
-    float size = 150.0f;       // diameter of the coloured face
-    float ringScale = 1.3f;    // ring diameter / face diameter (the ring sits just outside the face)
-    float fontSize = 46.0f;    // percentage text
-    float outlineWidth = 5.0f; // its outline, drawn in the ring's colour
+    float size = 112.0f;       // diameter of the coloured face
+    float ringScale = 1.26f;   // ring diameter / face diameter (the ring sits just outside the face)
+    float fontSize = 40.0f;    // percentage text
+    float outlineWidth = 4.5f; // its outline, drawn in the ring's colour
     float iconScale = 0.62f;   // completed tick / face diameter
     int confettiPieces = 18;
 };
