@@ -282,6 +282,41 @@ TEST_F(PhysicsWorld_, SwitchingKinematicAtRunTimeHoldsAndReleasesABody) {
     EXPECT_FALSE(body.IsSleeping());
 }
 
+TEST_F(PhysicsWorld_, BodiesAtRestWakeWhenWhatHoldsThemGoesAway) {
+    Floor();
+    auto box = [&](const std::string& name, glm::vec3 position) -> GameObject& {
+        GameObject& go = scene->CreateGameObject(name);
+        go.transform().SetPosition(position);
+        go.AddComponent<Rigidbody>();
+        go.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        return go;
+    };
+    GameObject& support = box("Support", {0, 0.5f, 0});
+    GameObject& top = box("Top", {0, 1.5f, 0});
+    StepSeconds(2.0);
+    ASSERT_TRUE(top.GetComponent<Rigidbody>()->IsSleeping());
+    ASSERT_NEAR(top.transform().Position().y, 1.5f, 0.02f);
+
+    // The support is taken away (as a bead sucked into the tube): what lay on it falls.
+    support.GetComponent<Rigidbody>()->SetIsKinematic(true);
+    support.transform().SetPosition({5, 0.5f, 0});
+    StepSeconds(1.5);
+    EXPECT_NEAR(top.transform().Position().y, 0.5f, 0.02f);
+    EXPECT_NEAR(top.transform().Position().x, 0.0f, 0.05f);
+
+    // A static wall moved into a resting body pushes it.
+    GameObject& wall = scene->CreateGameObject("Wall");
+    wall.transform().SetPosition({-3, 0.5f, 0});
+    wall.AddComponent<BoxCollider>().SetSize({1, 1, 3});
+    StepSeconds(1.0);
+    ASSERT_TRUE(top.GetComponent<Rigidbody>()->IsSleeping());
+    for (int i = 0; i < 100; ++i) {
+        wall.transform().Translate({0.04f, 0, 0});
+        scene->RunFrame(0.02);
+    }
+    EXPECT_GT(top.transform().Position().x, 1.5f); // pushed along by the face, which ends at x = 1.5
+}
+
 TEST_F(PhysicsWorld_, ColliderLeavingATriggerByDisableOrDestroyEndsItsPairCleanly) {
     Floor();
     GameObject& zone = scene->CreateGameObject("Zone");

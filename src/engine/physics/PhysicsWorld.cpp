@@ -125,12 +125,16 @@ struct RayCollector final : btCollisionWorld::RayResultCallback {
     }
 };
 
-// Wakes the dynamic bodies whose bounds overlap a box.
+// Wakes the dynamic bodies whose bounds overlap a box, and collects the ones held at rest (they
+// are woken after the query: waking them changes the broadphase).
 struct WakeCallback final : btBroadphaseAabbCallback {
+    std::vector<Rigidbody*> resting;
     bool process(const btBroadphaseProxy* proxy) override {
         auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
         if (!o->isStaticOrKinematicObject()) {
             o->activate();
+        } else if (o->getUserIndex() == kBodyTag && o->isStaticObject()) {
+            resting.push_back(static_cast<Rigidbody*>(o->getUserPointer()));
         }
         return true;
     }
@@ -677,6 +681,9 @@ void PhysicsWorld::WakeBodiesAround(btCollisionObject& object) {
     const btVector3 pad(0.05f, 0.05f, 0.05f);
     WakeCallback callback;
     _broadphase->aabbTest(mn - pad, mx + pad, callback);
+    for (Rigidbody* b : callback.resting) {
+        Unfreeze(*b);
+    }
 }
 
 void PhysicsWorld::WriteBack(float dt) {
