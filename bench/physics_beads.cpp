@@ -9,10 +9,22 @@
 //   sleep95_s  simulated seconds from the drop until 95% of the beads sleep (20 s: never).
 //              Target: <= 4 s.
 //   below_floor  beads whose centre ended below the floor's top (fell in or through). Target: 0.
-//   sink_mm    deepest point of any bead below the floor's top at the end (the collision
-//              margin lets shapes touch a little early, so this is normally negative: a gap).
+//   sweep_ms   median step while a kinematic trigger the size of the tube's mouth sweeps through
+//              the resting heap at 5 units/s, waking what it touches (no target; for reference).
+//   sink_mm    deepest point of any bead's mesh below the floor's top at the end (negative: a
+//              gap). The physical hull is the mesh's hull with rounded edges (shrunk by the
+//              collision margin, which adds it back round), so sharp corners dip a few mm.
 //
-// Run: build-physics/bench/bench_physics_beads   (add --benchmark_filter=tuned for the tuned rows)
+// Run: taskset -c 6 build/bench/bench_physics_beads   (--benchmark_filter=tuned_ball for one row)
+//
+// Measured on the development machine (one core; medians vary about 20% between runs and seeds):
+//   Bullet's defaults, BeadsBall: moving 8.4-11.9 ms, rest 0.14-0.23 ms, 95% asleep after
+//     15-19 s, beads float 40 mm above the floor (hull margin outside the mesh).
+//   Tuned (PhysicsWorld::Tuned()), BeadsBall: moving 1.1-1.7 ms, rest 0.07-0.10 ms, 95% asleep
+//     after 3.3-3.6 s, deepest point 6-10 mm into the floor, none below it. The other models
+//     sleep within 2.7-3.1 s and rest at 0.07-0.11 ms but cost more while moving: 1.3-2.0 ms,
+//     donut 2.6-3.5 ms, dice 3.6-4.9 ms (flat faces give four-point contacts, and cubes pile
+//     with more overlapping pairs).
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -75,6 +87,7 @@ struct HeapResult {
     double sleep95 = kMaxSeconds;
     int belowFloor = 0;
     double sinkMm = 0.0;
+    double sweepMs = 0.0;
     double asleepAtEnd = 0.0;
     int hullPoints = 0;
     std::string mesh;
@@ -163,6 +176,7 @@ HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& mo
     }
     result.movingMs = Median(moving);
     result.restMs = Median(resting);
+
     float lowest = 1e9f;
     for (Rigidbody* b : beads) {
         const glm::vec3 p = b->transform().Position();
@@ -178,6 +192,22 @@ HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& mo
         }
     }
     result.sinkMm = -lowest * 1000.0;
+
+    // The tube's mouth (a kinematic trigger 1 x 0.6 x 1 at floor level) sweeps through the heap
+    // at 5 units/s for 2 s, waking what it touches, as while the player drags without sucking.
+    GameObject& mouth = scene.CreateGameObject("Mouth");
+    mouth.transform().SetPosition({-6.0f, 0.3f, -2.5f});
+    mouth.AddComponent<Rigidbody>().SetIsKinematic(true);
+    auto& trigger = mouth.AddComponent<BoxCollider>();
+    trigger.SetSize({1.0f, 0.6f, 1.0f});
+    trigger.SetIsTrigger(true);
+    std::vector<double> sweep;
+    for (int i = 0; i < 100; ++i) {
+        mouth.transform().Translate({5.0f * static_cast<float>(kStep), 0.0f, 0.0f});
+        scene.RunFrame(kStep);
+        sweep.push_back(world.LastStepMilliseconds());
+    }
+    result.sweepMs = Median(sweep);
     result.asleepAtEnd = static_cast<double>(world.SleepingBodyCount()) / kBeads;
     scene.DestroyAllNow();
     return result;
@@ -208,6 +238,7 @@ void BM_BeadHeap(benchmark::State& state, bool tuned, const std::string& model) 
     state.counters["asleep"] = r.asleepAtEnd;
     state.counters["below_floor"] = r.belowFloor;
     state.counters["sink_mm"] = r.sinkMm;
+    state.counters["sweep_ms"] = r.sweepMs;
     state.SetLabel(r.mesh + "; targets: moving_ms <= 1.5, rest_ms <= 0.2, sleep95_s <= 4, below_floor 0");
 }
 
