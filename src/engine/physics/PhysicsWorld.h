@@ -52,6 +52,7 @@ class Rigidbody;
 // holds a pointer to a dead component. Main thread only.
 class PhysicsWorld final : public SceneSystem {
 public:
+    // The member defaults are Bullet's own behaviour; Tuned() holds the values the game uses.
     struct Settings {
         glm::vec3 gravity{0.0f, -9.81f, 0.0f};
         int solverIterations = 10;
@@ -80,7 +81,7 @@ public:
         // Damping applied on top of each body's drag / angular drag (0..1 per second).
         float extraLinearDamping = 0.0f;
         float extraAngularDamping = 0.0f;
-        // Contacts are kept this far (units) before separating; small values give tighter piles.
+        // Overlap (units) left uncorrected by the solver; 0 pushes every overlap apart.
         float linearSlop = 0.0f;
         // Rest per body: a dynamic body slower than these speeds (units/s, rad/s) for `restDelay`
         // seconds is held in place as a static body (it counts as sleeping) without waiting for
@@ -108,7 +109,9 @@ public:
     PhysicsWorld(const PhysicsWorld&) = delete;
     PhysicsWorld& operator=(const PhysicsWorld&) = delete;
 
-    // The scene's world, added with the tuned settings when the scene has none yet.
+    // The scene's world, added with the tuned settings when the scene has none yet (the first
+    // collider or body does this; scenes add their world up front, since a system must not be
+    // added from inside another system's hook).
     static PhysicsWorld& For(Scene& scene);
 
     const Settings& GetSettings() const { return _settings; }
