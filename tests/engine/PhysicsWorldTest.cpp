@@ -264,7 +264,7 @@ TEST_F(PhysicsWorld_, SwitchingKinematicAtRunTimeHoldsAndReleasesABody) {
     StepSeconds(1.0);
     EXPECT_FLOAT_EQ(ball.transform().Position().y, 2.0f);
     ball.transform().SetPosition({1, 3, 0}); // scripted while kinematic
-    StepSeconds(0.2);
+    StepSeconds(1.0);                        // long enough for a still kinematic body to sleep
     EXPECT_FLOAT_EQ(ball.transform().Position().y, 3.0f);
 
     body.SetIsKinematic(false);

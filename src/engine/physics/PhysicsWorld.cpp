@@ -551,8 +551,10 @@ void PhysicsWorld::AddBody(Rigidbody& b) {
         rb.setInterpolationWorldTransform(rb.getWorldTransform());
         rb.setInterpolationLinearVelocity(btVector3(0, 0, 0));
         rb.setInterpolationAngularVelocity(btVector3(0, 0, 0));
-        rb.activate(true);
     }
+    // A body (re)entering the world starts awake, whatever it was doing before (a kinematic body
+    // left asleep at the pool would otherwise hang in the air once made dynamic).
+    rb.activate(true);
     b._inWorld = true;
 }
 
