@@ -3,6 +3,7 @@
 #include "engine/Object.h"
 #include "engine/Routine.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -31,6 +32,9 @@ class Transform;
 // Destruction is deferred to the end of the frame. The routines and delayed calls a component
 // started stop when its object is deactivated or destroyed (not when only the component is
 // disabled). Trigger callbacks arrive after each physics step while the component is enabled.
+// A component that does not override Update, LateUpdate or FixedUpdate is not called for it again
+// after the first time (the base versions mark it), so thousands of passive components cost
+// nothing per frame; overrides therefore never call the base Update/LateUpdate/FixedUpdate.
 class Component : public Object {
 public:
     Component() = default;
@@ -64,9 +68,9 @@ protected:
     virtual void Awake() {}
     virtual void OnEnable() {}
     virtual void Start() {}
-    virtual void Update() {}
-    virtual void LateUpdate() {}
-    virtual void FixedUpdate() {}
+    virtual void Update() { _passive |= kNoUpdate; }
+    virtual void LateUpdate() { _passive |= kNoLateUpdate; }
+    virtual void FixedUpdate() { _passive |= kNoFixedUpdate; }
     virtual void OnDisable() {}
     virtual void OnDestroy() {}
 
@@ -74,9 +78,14 @@ private:
     friend class GameObject;
     friend class Scene;
 
+    static constexpr uint8_t kNoUpdate = 1;
+    static constexpr uint8_t kNoLateUpdate = 2;
+    static constexpr uint8_t kNoFixedUpdate = 4;
+
     GameObject* _gameObject = nullptr;
     std::vector<RoutineHandle> _routines;
-    int _liveIndex = -1; // index in the scene's list of live components
+    int _liveIndex = -1;  // index in the scene's list of live components
+    uint8_t _passive = 0; // which per-frame calls the class does not override
     bool _enabled = true;
     bool _awoken = false;
     bool _live = false; // active in hierarchy and enabled, OnEnable delivered

@@ -130,11 +130,13 @@ std::vector<GameObject*> Scene::RootObjects() const {
 void Scene::AddLive(Component& c) {
     c._liveIndex = static_cast<int>(_live.size());
     _live.push_back(&c);
+    MarkCallListsDirty();
 }
 
 void Scene::RemoveLive(Component& c) {
     if (c._liveIndex >= 0) {
         _live[static_cast<size_t>(c._liveIndex)] = nullptr;
+        MarkCallListsDirty();
         c._liveIndex = -1;
         ++_liveHoles;
     }
@@ -175,30 +177,54 @@ void Scene::RunPendingStarts() {
             c->_startQueued = false;
             if (c->_live && !c->_started) {
                 c->_started = true;
+                MarkCallListsDirty();
                 c->Start();
             }
         }
     }
 }
 
-template <typename Fn> void Scene::ForEachStartedLive(Fn fn) {
-    // Components enabled during this pass join the next frame (after their Start).
-    const size_t n = _live.size();
+template <typename Fn> void Scene::ForEachStartedLive(uint8_t skipMask, Fn fn) {
+    // Each kind of call walks its own list of the components that take it, rebuilt from the live
+    // list only after something changed (a component enabled, disabled or started, or found not to
+    // override the call). Components enabled during this pass join the next frame (after their
+    // Start); one disabled during it is skipped at once.
+    const int kind = skipMask == Component::kNoUpdate ? 0 : skipMask == Component::kNoLateUpdate ? 1 : 2;
+    std::vector<Component*>& list = _callLists[kind];
+    if (_callListsDirty[kind]) {
+        list.clear();
+        for (Component* c : _live) {
+            if (c != nullptr && c->_started && (c->_passive & skipMask) == 0) {
+                list.push_back(c);
+            }
+        }
+        _callListsDirty[kind] = false;
+    }
+    const size_t n = list.size();
     for (size_t i = 0; i < n; ++i) {
-        Component* c = _live[i];
-        if (c != nullptr && c->_started) {
-            fn(*c);
+        Component* c = list[i];
+        if (!c->_live || (c->_passive & skipMask) != 0) {
+            continue;
+        }
+        fn(*c);
+        if ((c->_passive & skipMask) != 0) {
+            _callListsDirty[kind] = true; // it does not override this call: drop it next time
         }
     }
+}
+
+void Scene::MarkCallListsDirty() {
+    _callListsDirty[0] = _callListsDirty[1] = _callListsDirty[2] = true;
 }
 
 void Scene::RunFrame(double unscaledDeltaSeconds) {
     // 1. Time.
     Time::BeginFrame(unscaledDeltaSeconds);
+    Time::SetInFrame(true);
 
     // 2. Fixed steps.
     while (Time::BeginFixedStep()) {
-        ForEachStartedLive([](Component& c) { c.FixedUpdate(); });
+        ForEachStartedLive(Component::kNoFixedUpdate, [](Component& c) { c.FixedUpdate(); });
         _routines.ResumeFixedStep();
         for (auto& s : _systems) {
             s->FixedStep(Time::FixedDeltaTime());
@@ -216,9 +242,9 @@ void Scene::RunFrame(double unscaledDeltaSeconds) {
 
     // 4. Start, Update, routines, LateUpdate.
     RunPendingStarts();
-    ForEachStartedLive([](Component& c) { c.Update(); });
+    ForEachStartedLive(Component::kNoUpdate, [](Component& c) { c.Update(); });
     _routines.ResumeFrame();
-    ForEachStartedLive([](Component& c) { c.LateUpdate(); });
+    ForEachStartedLive(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
 
     // 5. Render.
     for (auto& s : _systems) {
@@ -234,6 +260,7 @@ void Scene::RunFrame(double unscaledDeltaSeconds) {
     for (auto& s : _systems) {
         s->EndFrame();
     }
+    Time::SetInFrame(false);
 }
 
 void Scene::ProcessDestroyQueue() {

@@ -138,7 +138,8 @@ private:
     void RemoveLive(Component& c);
     void QueueStart(Component& c);
     void RunPendingStarts();
-    template <typename Fn> void ForEachStartedLive(Fn fn);
+    template <typename Fn> void ForEachStartedLive(uint8_t skipMask, Fn fn);
+    void MarkCallListsDirty();
     void ProcessDestroyQueue();
     void DestroyNow(GameObject& object);
     void DestroyComponentNow(Component& c);
@@ -151,6 +152,8 @@ private:
     std::vector<std::unique_ptr<GameObject>> _objects;
     std::vector<Component*> _live; // enabling order; holes are nullptr
     size_t _liveHoles = 0;
+    std::vector<Component*> _callLists[3]; // Update, LateUpdate, FixedUpdate takers
+    bool _callListsDirty[3] = {true, true, true};
     std::vector<Handle<Component>> _pendingStart;
     std::vector<Handle<GameObject>> _constructed;
     std::vector<Handle<GameObject>> _destroyObjects;

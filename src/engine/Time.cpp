@@ -62,6 +62,7 @@ void Time::ResetForTests() {
     _fixedStepsThisFrame = 0;
     _targetFrameRate = -1;
     _inFixedStep = false;
+    _inFrame = false;
 }
 
 } // namespace engine

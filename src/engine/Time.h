@@ -25,6 +25,9 @@ public:
     static int64_t FrameCount() { return _frameCount; }
     static int64_t FixedStepCount() { return _fixedStepCount; }
     static bool InFixedStep() { return _inFixedStep; }
+    // True while Scene::RunFrame runs (between BeginFrame and the end of the frame).
+    static bool InFrame() { return _inFrame; }
+    static void SetInFrame(bool inFrame) { _inFrame = inFrame; }
 
     // Frames per second the platform loop aims for (-1: as fast as vsync allows).
     static int TargetFrameRate() { return _targetFrameRate; }
@@ -57,6 +60,7 @@ private:
     static inline int _fixedStepsThisFrame = 0;
     static inline int _targetFrameRate = -1;
     static inline bool _inFixedStep = false;
+    static inline bool _inFrame = false;
 };
 
 } // namespace engine

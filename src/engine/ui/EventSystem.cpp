@@ -1,5 +1,7 @@
 #include "engine/ui/EventSystem.h"
 
+#include "engine/Time.h"
+
 #include "engine/GameObject.h"
 #include "engine/Screen.h"
 #include "engine/input/Input.h"
@@ -43,7 +45,7 @@ std::optional<Camera> EventSystem::GetCamera() const {
 void EventSystem::RaycastAll(glm::vec2 screenPoint, std::vector<RaycastResult>& results) {
     results.clear();
     const glm::vec2 screenSize = ScreenSize();
-    _tree.Build(_scene, screenSize);
+    BuildTree(screenSize);
     const auto& canvases = _tree.Canvases();
     const std::optional<Camera> cameraValue = GetCamera();
     const Camera* camera = cameraValue ? &*cameraValue : nullptr;
@@ -118,6 +120,16 @@ Component* EventSystem::FindHandler(GameObject* object, unsigned event) const {
     return nullptr;
 }
 
+void EventSystem::BuildTree(glm::vec2 screenSize) {
+    // Outside the frame loop (tools, tests that change the UI between casts) always lay out anew.
+    if (Time::InFrame() && _builtFrame == Time::FrameCount() && _builtSize == screenSize) {
+        return;
+    }
+    _tree.Build(_scene, screenSize);
+    _builtFrame = Time::InFrame() ? Time::FrameCount() : -1;
+    _builtSize = screenSize;
+}
+
 void EventSystem::SampleInput() {
     if (!_customSource) {
         PointerState p;
@@ -129,7 +141,7 @@ void EventSystem::SampleInput() {
     } else if (_source) {
         Process(_source());
     } else {
-        _tree.Build(_scene, ScreenSize()); // lay out anyway: game code reads UI positions
+        BuildTree(ScreenSize()); // lay out anyway: game code reads UI positions
     }
 }
 

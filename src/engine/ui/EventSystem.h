@@ -95,6 +95,10 @@ private:
     std::optional<glm::vec2> _screenSize;
     std::optional<Camera> _camera;
     UiTree _tree;
+    // Within a frame the layout is made once and shared by every ray cast of that frame.
+    int64_t _builtFrame = -1;
+    glm::vec2 _builtSize{0.0f};
+    void BuildTree(glm::vec2 screenSize);
     std::vector<RaycastResult> _hits;
 
     PointerState _pointer;
