@@ -92,6 +92,10 @@ bool PelletMove::GetSucked(engine::Transform& entryPoint, engine::Transform& tur
         return false;
     }
     _isMoving = true;
+    _layerBeforeTube = gameObject().Layer();
+    if (tubeLayer >= 0) {
+        SetLayerTree(tubeLayer);
+    }
     SetBodyForTube();
     StartRoutine(TubeRoutine(&entryPoint, &turnPoint, &exitPoint, pulseScript, bottomExtra, exitExtra));
     return true;
@@ -199,8 +203,21 @@ engine::Routine PelletMove::FlightRoutine(engine::Handle<ImagePixel> pixel) {
     }
 }
 
+void PelletMove::SetLayerTree(int layer) {
+    gameObject().SetLayer(layer);
+    for (engine::Transform* child : transform().Children()) {
+        child->gameObject().SetLayer(layer);
+        for (engine::Transform* grandchild : child->Children()) {
+            grandchild->gameObject().SetLayer(layer);
+        }
+    }
+}
+
 void PelletMove::Releash() {
     StopAllRoutines();
+    if (tubeLayer >= 0) {
+        SetLayerTree(_layerBeforeTube); // back on the floor: the mouth can take it again
+    }
     Show(travelParticle, false);
     _isMoving = false;
     if (_myBody != nullptr) {

@@ -43,6 +43,9 @@ public:
     std::string deathParticlePoolName = "Death";
     float travelingScaleFactor = 0.01f;
     float travelingSpeedFactor = 2.0f;
+    // Layer of a bead while it travels through the tube (-1: keeps its own). A layer that collides
+    // with nothing keeps beads dropped back from the exit from landing on beads still rising.
+    int tubeLayer = -1;
     // Child particle effects (optional): travel from the turn point to the pixel, entry from the
     // mouth to the entry point.
     engine::GameObject* travelParticle = nullptr;
@@ -88,6 +91,8 @@ private:
     PelletSetup* _setup = nullptr;
     engine::Rigidbody* _myBody = nullptr;
     bool _isMoving = false;
+    int _layerBeforeTube = 0;
+    void SetLayerTree(int layer);
 };
 
 } // namespace beadloom

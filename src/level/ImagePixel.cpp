@@ -1,7 +1,5 @@
 #include "level/ImagePixel.h"
 
-#include "core/RunStats.h"
-
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "level/Level.h"
@@ -45,7 +43,6 @@ void ImagePixel::SetPixel(const std::string& color) {
 }
 
 void ImagePixel::PaintPixel() {
-    ++RunStats::pixelsPainted;
     if (fillPixels) {
         _ballColor = _pixelColor;
         ShowBall(true);
