@@ -3,10 +3,14 @@
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "engine/Debug.h"
+
+#include <algorithm>
+
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Rigidbody.h"
 #include "engine/render/SceneCamera.h"
 #include "gameplay/PelletMove.h"
 #include "gameplay/PelletSetup.h"
@@ -72,7 +76,11 @@ bool AutoPlayer::PressAt(const glm::vec3& point) {
 PelletSetup* AutoPlayer::NearestBead(const glm::vec3& from) const {
     PelletSetup* best = nullptr;
     float bestDistance = std::numeric_limits<float>::max();
-    for (PelletSetup* bead : scene().FindObjectsOfType<PelletSetup>()) {
+    for (const auto& handle : Beads()) {
+        PelletSetup* bead = handle.Get();
+        if (bead == nullptr) {
+            continue;
+        }
         if (!bead->IsSet() || !(bead->MyColor() == GameData::currentColorSelected)) {
             continue;
         }
@@ -91,6 +99,19 @@ PelletSetup* AutoPlayer::NearestBead(const glm::vec3& from) const {
         }
     }
     return best;
+}
+
+bool AutoPlayer::BeadsOnTheirWay() const {
+    for (const auto& handle : Beads()) {
+        const PelletSetup* bead = handle.Get();
+        if (bead == nullptr || !bead->IsSet() || !(bead->MyColor() == GameData::currentColorSelected)) {
+            continue;
+        }
+        if (const PelletMove* move = bead->GetComponent<PelletMove>(); move != nullptr && move->IsMoving()) {
+            return true;
+        }
+    }
+    return false;
 }
 
 bool AutoPlayer::ChooseColour() {
@@ -140,6 +161,48 @@ void AutoPlayer::Update() {
     if (now - _lastProgressTime > giveUpSeconds) {
         engine::Debug::LogWarning("AutoPlayer: no progress on level {} for {} s; giving up on it",
                                   GameData::currentLevel, giveUpSeconds);
+        const engine::Color c = GameData::currentColorSelected;
+        engine::Debug::Log(
+            "AutoPlayer: {} pixels left, colour ({:.2f}, {:.2f}, {:.2f}) selected, game started {}, "
+            "finger {}",
+            remaining, c.r, c.g, c.b, GameData::gameStarted, _held ? "down" : "up");
+        if (const PipeControl* pipe = tube.Get()) {
+            const glm::vec3 m = pipe->transform().Position();
+            const PelletSetup* t = _target.Get();
+            const glm::vec3 tp = t != nullptr ? t->transform().Position() : glm::vec3(0.0f);
+            engine::Debug::Log(
+                "AutoPlayer: mouth at ({:.2f}, {:.2f}, {:.2f}), target {} at ({:.2f}, {:.2f}, {:.2f}), "
+                "finger on the floor at ({:.2f}, {:.2f})",
+                m.x, m.y, m.z, t != nullptr ? "set" : "none", tp.x, tp.y, tp.z, _fingerFloor.x,
+                _fingerFloor.z);
+        }
+        if (palette) {
+            for (const auto& b : palette()) {
+                engine::Debug::Log("AutoPlayer: button ({:.2f}, {:.2f}, {:.2f}) at ({:.0f}, {:.0f}) {}",
+                                   b.color.r, b.color.g, b.color.b, b.screenPoint.x, b.screenPoint.y,
+                                   b.available ? "available" : "done");
+            }
+        }
+        for (const auto& handle : Beads()) {
+            PelletSetup* bead = handle.Get();
+            if (bead == nullptr) {
+                continue;
+            }
+            if (bead->IsSet()) {
+                const glm::vec3 p = bead->transform().Position();
+                const auto* move = bead->GetComponent<PelletMove>();
+                const auto* body = bead->GetComponent<engine::Rigidbody>();
+                const engine::Transform* parent = bead->transform().Parent();
+                engine::Debug::Log(
+                    "AutoPlayer: bead left at ({:.2f}, {:.2f}, {:.2f}), moving {}, selected colour {}, "
+                    "{}{}, under {}",
+                    p.x, p.y, p.z, move != nullptr && move->IsMoving(),
+                    bead->MyColor() == GameData::currentColorSelected,
+                    body != nullptr && body->IsKinematic() ? "kinematic" : "dynamic",
+                    body != nullptr && body->IsSleeping() ? " at rest" : "",
+                    parent != nullptr ? parent->gameObject().Name() : "nothing");
+            }
+        }
         Release();
         _phase = Phase::Idle;
         EventsManager::OnLoadNextLevel();
@@ -176,15 +239,33 @@ void AutoPlayer::Update() {
         _retargetAt = now + 0.5;
     }
     if (target == nullptr) {
-        // Nothing of this colour to reach (all taken or still rolling): try another colour, or
-        // wait for the beads in the tube to land.
+        // Nothing of this colour on the floor. While some of its beads are still on their way,
+        // wait: changing colour now would drop them back out of the tube. Otherwise try another
+        // colour.
+        if (BeadsOnTheirWay()) {
+            if (_waitingSince < 0.0) {
+                _waitingSince = now;
+            }
+            if (now - _waitingSince < maxWaitSeconds) {
+                return;
+            }
+        }
+        _waitingSince = -1.0;
         if (ChooseColour()) {
             _colourTapAt = now + 0.2;
         }
         return;
     }
+    _waitingSince = -1.0;
     if (!_held) {
         PressAt(mouth);
+        return;
+    }
+    // The tube stops at its limits while a finger may go on: when the two have drifted apart, lift
+    // the finger and put it down over the tube again.
+    const glm::vec2 drift(_fingerFloor.x - mouth.x, _fingerFloor.z - mouth.z);
+    if (glm::dot(drift, drift) > 1.0f) {
+        Release();
         return;
     }
     // Move the finger so that the tube's mouth goes over the bead.
@@ -205,6 +286,18 @@ void AutoPlayer::Update() {
         }
         input->SetPointer(screen, true);
     }
+}
+
+const std::vector<engine::Handle<PelletSetup>>& AutoPlayer::Beads() const {
+    const bool stale = _beads.empty() ||
+                       std::any_of(_beads.begin(), _beads.end(), [](const auto& h) { return !h.IsAlive(); });
+    if (stale) {
+        _beads.clear();
+        for (PelletSetup* bead : scene().FindObjectsOfType<PelletSetup>(true)) {
+            _beads.emplace_back(bead);
+        }
+    }
+    return _beads;
 }
 
 } // namespace beadloom

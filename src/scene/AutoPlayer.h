@@ -45,6 +45,7 @@ public:
     float fingerSpeed = 14.0f;   // world units per second the finger's floor point moves
     float reachRadius = 0.35f;   // close enough to a bead
     float giveUpSeconds = 30.0f; // game time without progress before the level is abandoned
+    float maxWaitSeconds = 4.0f; // longest wait for beads of the colour still on their way
 
 protected:
     void OnEnable() override;
@@ -52,11 +53,16 @@ protected:
     void Update() override;
 
 private:
+    // The pool's beads (made once, never destroyed in play), looked up on first use.
+    const std::vector<engine::Handle<PelletSetup>>& Beads() const;
+    mutable std::vector<engine::Handle<PelletSetup>> _beads;
+
     void LevelPostLoad();
     void ColorCompleted(const engine::Color& c);
     void Release();
     bool PressAt(const glm::vec3& floorPoint);
     bool ChooseColour();
+    bool BeadsOnTheirWay() const;
     PelletSetup* NearestBead(const glm::vec3& from) const;
     glm::vec2 ScreenOf(const glm::vec3& world) const;
 
@@ -70,6 +76,7 @@ private:
     int _lastRemaining = -1;
     double _colourTapAt = 0.0;
     int _framesWaiting = 0;
+    double _waitingSince = -1.0;
 };
 
 } // namespace beadloom

@@ -24,19 +24,27 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
+#include "gameplay/ExtraFunctionalityManager.h"
+#include "gameplay/InputColor.h"
+#include "gameplay/InputColorGenerator.h"
+#include "gameplay/PaletteTemplates.h"
 #include "gameplay/PelletMove.h"
 #include "gameplay/PelletSetup.h"
 #include "gameplay/PelletSpawner.h"
 #include "gameplay/PipeControl.h"
+#include "gameplay/PixelAreaSelect.h"
 #include "gameplay/PixelPainter.h"
 #include "gameplay/Pool.h"
 #include "gameplay/Selector.h"
+#include "gameplay/TutorialManager.h"
+#include "gameplay/TutorialTemplates.h"
 #include "level/GameManager.h"
 #include "level/ImageGenerator.h"
 #include "level/LevelLoader.h"
 #include "level/WinAnimation.h"
 #include "scene/AutoAdvance.h"
 #include "scene/AutoPlayer.h"
+#include "scene/BeadSafetyNet.h"
 
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -52,6 +60,7 @@ using engine::Transform;
 constexpr int kBeadLayer = 3;
 constexpr int kInputLayer = 8; // what the drag ray hits: the floor
 constexpr int kMouthLayer = 9;
+constexpr int kTubeLayer = 13; // beads inside the tube: they touch nothing
 
 constexpr float kPixelUnits = 40.0f; // canvas units of one picture cell
 
@@ -182,6 +191,7 @@ engine::Template BeadTemplate(const MainSceneSettings& s) {
         move.forceToMove = beads.forceToMove;
         move.travelingScaleFactor = beads.travelingScaleFactor;
         move.travelingSpeedFactor = beads.travelingSpeedFactor;
+        move.tubeLayer = kTubeLayer;
         move.travelParticle = &travel;
         move.entryParticle = &entry;
         return bead;
@@ -303,6 +313,9 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     engine::Physics::IgnoreLayerCollision(PelletMove::kFlightLayer, kMouthLayer);
     engine::Physics::IgnoreLayerCollision(PelletMove::kFlightLayer, kBeadLayer);
     engine::Physics::IgnoreLayerCollision(kMouthLayer, kInputLayer);
+    for (int layer = 0; layer < 32; ++layer) {
+        engine::Physics::IgnoreLayerCollision(kTubeLayer, layer);
+    }
     if (engine::Text::DefaultFont() == nullptr) {
         engine::Text::SetDefaultFont(engine::SdfFont::Load("Fonts/GameFont"));
     }
@@ -313,6 +326,10 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     scene.CreateGameObject("PlayerData").AddComponent<PlayerDataManager>();
     GameObject& floorTiles = AddFloor(scene, s);
     PelletSpawner& spawner = AddBeads(scene, s);
+    auto& net = scene.CreateGameObject("BeadSafetyNet").AddComponent<BeadSafetyNet>();
+    net.floorCenter = s.floor.center;
+    net.halfWidth = s.floor.width / 2;
+    net.halfDepth = s.floor.depth / 2;
     PipeControl& tube = AddTube(scene, s);
     Picture picture = AddPicture(scene, s);
     scene.CreateGameObject("PixelPainter").AddComponent<PixelPainter>();
@@ -349,6 +366,28 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
 
     GameObject& inputs = scene.CreateGameObject("Inputs", &ui.transform());
     engine::RectTransform::Of(inputs).FillParent();
+    auto& extras = scene.CreateGameObject("ExtraFunctionality").AddComponent<ExtraFunctionalityManager>();
+    extras.HighlightPixels = s.extras.highlightPixels;
+    extras.PixelsWithHoles = s.extras.pixelsWithHoles;
+    extras.FillPixels = s.extras.fillPixels;
+    const PaletteTemplates::PaletteStrip strip =
+        PaletteTemplates::BuildPaletteStrip(scene, &inputs.transform());
+    auto& palette = scene.CreateGameObject("InputColorGenerator").AddComponent<InputColorGenerator>();
+    palette.inputColorTemplate = PaletteTemplates::InputColorButton();
+    palette.content = strip.content;
+    scene.CreateGameObject("PixelAreaSelect").AddComponent<PixelAreaSelect>().highlightTransparency =
+        s.extras.highlightTransparency;
+
+    // The start slide sits above the palette and lets taps through; the tutorial hand shows on
+    // the first levels.
+    GameObject& slideCanvas = scene.CreateGameObject("SlideCanvas");
+    slideCanvas.AddComponent<engine::Canvas>().sortOrder = 3;
+    GameObject& slide = TutorialTemplates::BuildStartSlide(scene, &slideCanvas.transform());
+    auto& tutorial = scene.CreateGameObject("TutorialManager").AddComponent<TutorialManager>();
+    tutorial.colorHandTutorialTemplate = TutorialTemplates::ColorHand();
+    tutorial.colorsInputContainer = strip.content;
+    tutorial.tutorialSlide = &slide;
+    tutorial.levelsForTutorial = s.extras.levelsForTutorial;
 
     GameObject& flow = scene.CreateGameObject("GameManager");
     auto& loader = flow.AddComponent<LevelLoader>();
@@ -356,6 +395,9 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     loader.spawnPellets = [&spawner](std::vector<std::string>& colors,
                                      const std::shared_ptr<engine::Mesh>& model) {
         spawner.SpawnPellets(colors, model);
+    };
+    loader.generateInputColors = [&palette](std::vector<std::string>& colors) {
+        palette.GenerateInputColors(colors);
     };
     loader.highResColoredImage = picture.finished;
     loader.imageNameTagText = &tagText;
@@ -385,6 +427,22 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
         player.input = scripted;
         player.tube = &tube;
         player.floorPoint = s.floor.center + glm::vec3(0, 0, -s.floor.depth * 0.3f);
+        engine::Canvas* uiCanvas = ui.GetComponent<engine::Canvas>();
+        engine::GameObject* content = strip.content;
+        player.palette = [uiCanvas, content]() {
+            std::vector<AutoPlayer::PaletteButton> out;
+            for (engine::Transform* child : content->transform().Children()) {
+                const auto* button = child->gameObject().GetComponent<InputColor>();
+                if (button == nullptr || !child->gameObject().ActiveInHierarchy()) {
+                    continue;
+                }
+                const auto corners = engine::RectTransform::Of(child->gameObject()).GetWorldCorners();
+                const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
+                const glm::vec4 screen = uiCanvas->CanvasToScreen() * glm::vec4(centre, 1.0f);
+                out.push_back({button->MyColor(), {screen.x, screen.y}, !button->IsCompleted()});
+            }
+            return out;
+        };
     }
 }
 

@@ -61,6 +61,11 @@ MainSceneSettings MainSceneSettings::Load(const std::string& resource) {
     r.Read("flow.winSequenceDelay", s.flow.winSequenceDelay, 0.0f, 60.0f);
     r.Read("flow.imageNameTagFadeInSpeed", s.flow.imageNameTagFadeInSpeed, -1.0f, 100.0f);
     r.Read("flow.nextLevelDelay", s.flow.nextLevelDelay, 0.0f, 60.0f);
+    r.Read("extras.highlightPixels", s.extras.highlightPixels);
+    r.Read("extras.pixelsWithHoles", s.extras.pixelsWithHoles);
+    r.Read("extras.fillPixels", s.extras.fillPixels);
+    r.Read("extras.highlightTransparency", s.extras.highlightTransparency, 0.0f, 1.0f);
+    r.Read("extras.levelsForTutorial", s.extras.levelsForTutorial, 0, 1000);
     return s;
 }
 

@@ -57,6 +57,13 @@ struct MainSceneSettings {
         float suckDelay = 0.25f;
         engine::Color color{0.95f, 0.95f, 0.97f, 1.0f};
     } tube;
+    struct Extras {
+        bool highlightPixels = false;
+        bool pixelsWithHoles = false;
+        bool fillPixels = false;
+        float highlightTransparency = 0.5f;
+        int levelsForTutorial = 3;
+    } extras;
     struct Flow {
         float winScreenDelay = 1.0f;
         float winSequenceDelay = 0.5f;
