@@ -45,6 +45,7 @@
 #include "scene/AutoAdvance.h"
 #include "scene/AutoPlayer.h"
 #include "scene/BeadSafetyNet.h"
+#include "scene/LevelHud.h"
 
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -342,7 +343,7 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     tagBackground.sprite = engine::SpriteLibrary::Get("Button");
     tagBackground.type = engine::Image::Type::Sliced;
     tagBackground.raycastTarget = false;
-    engine::RectTransform::Of(tagObject).Place({0.5f, 1.0f}, {620, 130}, {0, -260});
+    engine::RectTransform::Of(tagObject).Place({0.5f, 1.0f}, {640, 120}, {0, -850});
     GameObject& tagTextObject = scene.CreateGameObject("NameTagText", &tagObject.transform());
     auto& tagText = tagTextObject.AddComponent<engine::Text>();
     tagText.fontSize = 64;
@@ -355,7 +356,7 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     back.type = engine::Image::Type::Sliced;
     back.color = {1, 1, 1, 0.8f};
     back.raycastTarget = false;
-    engine::RectTransform::Of(progressBack).Place({0.5f, 1.0f}, {700, 56}, {0, -120});
+    engine::RectTransform::Of(progressBack).Place({0.5f, 1.0f}, {700, 56}, {0, -140});
     GameObject& progressFill = scene.CreateGameObject("ProgressFill", &progressBack.transform());
     auto& fill = progressFill.AddComponent<engine::Image>();
     fill.type = engine::Image::Type::Filled;
@@ -363,6 +364,18 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     fill.fillAmount = 0.0f;
     fill.raycastTarget = false;
     engine::RectTransform::Of(progressFill).Place({0.5f, 0.5f}, {680, 36});
+
+    GameObject& labelObject = scene.CreateGameObject("LevelLabel", &ui.transform());
+    auto& label = labelObject.AddComponent<engine::Text>();
+    label.fontSize = 56;
+    label.color = {0.35f, 0.32f, 0.45f, 1.0f};
+    label.outlineColor = {1, 1, 1, 1};
+    label.outlineWidth = 4;
+    label.raycastTarget = false;
+    engine::RectTransform::Of(labelObject).Place({0.5f, 1.0f}, {600, 80}, {0, -60});
+    auto& hud = ui.AddComponent<LevelHud>();
+    hud.levelLabel = &label;
+    hud.progressFill = &fill;
 
     GameObject& inputs = scene.CreateGameObject("Inputs", &ui.transform());
     engine::RectTransform::Of(inputs).FillParent();
