@@ -148,13 +148,22 @@ void EventSystem::SampleInput() {
 void EventSystem::Process(const PointerState& pointer) {
     _pointer = pointer;
     GameObject* front = nullptr;
-    if (pointer.present || pointer.down || pointer.held || pointer.up) {
+    // A press held on open screen (no control took it: dragging the tube over the floor) meets
+    // the UI again only at its release, so those frames skip the cast. A press on a control keeps
+    // casting so the control can show whether the pointer is still over it.
+    const bool holding = pointer.held && !pointer.down && !pointer.up && _pressed &&
+                         _press.Get() == nullptr && _drag.Get() == nullptr;
+    if (holding) {
+        front = _heldFront.Get();
+    } else if (pointer.present || pointer.down || pointer.held || pointer.up) {
         RaycastAll(pointer.position, _hits);
         front = _hits.empty() ? nullptr : _hits.front().gameObject;
+        _overUi = front != nullptr;
     } else {
         _hits.clear();
+        _overUi = false;
     }
-    _overUi = front != nullptr;
+    _heldFront = front;
 
     _data.eventSystem = this;
     _data.delta = _hasLastPosition ? pointer.position - _data.position : glm::vec2(0.0f);

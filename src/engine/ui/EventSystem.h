@@ -110,6 +110,7 @@ private:
     bool _pressed = false;
     bool _dragging = false;
     bool _overUi = false;
+    Handle<GameObject> _heldFront; // the element under the pointer when it was last cast
     bool _hasLastPosition = false;
 };
 
