@@ -63,6 +63,12 @@ bool Component::IsRoutineRunning(RoutineHandle handle) const {
     return scene().Routines().IsRunning(handle);
 }
 
+size_t Component::RunningRoutineCount() const {
+    const RoutineScheduler& s = _gameObject->scene().Routines();
+    return static_cast<size_t>(std::count_if(_routines.begin(), _routines.end(),
+                                             [&](const RoutineHandle& h) { return s.IsRunning(h); }));
+}
+
 namespace {
 
 Routine DelayedCall(std::function<void()> fn, double delay, double interval) {

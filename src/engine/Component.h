@@ -56,6 +56,8 @@ public:
     RoutineHandle InvokeRepeating(std::function<void()> fn, double delaySeconds, double intervalSeconds);
     void CancelInvoke(RoutineHandle handle) { StopRoutine(handle); }
     bool IsRoutineRunning(RoutineHandle handle) const;
+    // Routines of this component still running (diagnostics).
+    size_t RunningRoutineCount() const;
 
     template <typename T> T* GetComponent() const;
 

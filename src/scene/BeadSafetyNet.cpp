@@ -20,16 +20,14 @@ void BeadSafetyNet::Update() {
     CheckNow();
 }
 
-bool BeadSafetyNet::Stuck(size_t index, bool inState, double now) {
+bool BeadSafetyNet::Stuck(size_t index, int state, double now) {
     Watch& w = _watch[index];
-    if (!inState) {
-        w.since = -1.0;
+    if (state != w.state) {
+        w.state = state;
+        w.since = now;
         return false;
     }
-    if (w.since < 0.0) {
-        w.since = now;
-    }
-    return now - w.since >= stuckSeconds;
+    return state != 0 && now - w.since >= stuckSeconds;
 }
 
 void BeadSafetyNet::CheckNow() {
@@ -50,13 +48,16 @@ void BeadSafetyNet::CheckNow() {
         const bool onItsWay = move != nullptr && move->IsMoving();
         // Through the tube and to its pixel takes a few seconds, and a bead falls to the floor in
         // less than one: much longer on the way, or up in the air, and it is stuck.
-        const bool stuck = Stuck(i, onItsWay || p.y > floorCenter.y + stuckHeight, now);
+        const int state = onItsWay ? 1 : p.y > floorCenter.y + stuckHeight ? 2 : 0;
+        const bool stuck = Stuck(i, state, now);
         if (onItsWay) {
             if (stuck) {
+                const engine::Transform* parent = t.Parent();
                 engine::Debug::LogWarning(
-                    "BeadSafetyNet: a bead stuck on its way at ({:.2f}, {:.2f}, {:.2f}) is "
-                    "dropped back to the floor",
-                    p.x, p.y, p.z);
+                    "BeadSafetyNet: a bead stuck on its way at ({:.2f}, {:.2f}, {:.2f}) under {} "
+                    "with {} routines is dropped back to the floor",
+                    p.x, p.y, p.z, parent != nullptr ? parent->gameObject().Name() : "nothing",
+                    move->RunningRoutineCount());
                 move->Releash();
                 ++_rescued;
             }

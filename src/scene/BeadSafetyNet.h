@@ -41,10 +41,11 @@ private:
     const std::vector<engine::Handle<PelletSetup>>& Beads() const;
     mutable std::vector<engine::Handle<PelletSetup>> _beads;
     struct Watch {
-        double since = -1.0; // when the bead entered its present state (on its way, or in the air)
+        int state = 0;      // 0 on the floor, 1 on its way, 2 up in the air
+        double since = 0.0; // when the bead entered that state
     };
     std::vector<Watch> _watch; // per bead, parallel to _beads
-    bool Stuck(size_t index, bool inState, double now);
+    bool Stuck(size_t index, int state, double now);
 
     double _nextCheck = 0.0;
     int _rescued = 0;
