@@ -1,0 +1,88 @@
+#include "scene/BeadSafetyNet.h"
+#include "core/EventsManager.h"
+#include "core/GameData.h"
+#include "engine/physics/BoxCollider.h"
+#include "engine/physics/Physics.h"
+#include "engine/physics/PhysicsWorld.h"
+#include "engine/physics/Rigidbody.h"
+#include "engine/physics/SphereCollider.h"
+#include "gameplay/PelletMove.h"
+#include "gameplay/PelletSetup.h"
+#include "support/SceneTest.h"
+
+#include <btBulletCollisionCommon.h>
+
+using namespace beadloom;
+
+namespace {
+
+// A 12 x 12 floor at y = 0 (no walls), a safety net over it and loose beads.
+class BeadSafetyNet_ : public testing_support::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        engine::Physics::ResetLayerCollisions();
+        engine::PhysicsWorld::For(*scene);
+        engine::GameObject& floor = scene->CreateGameObject("Floor");
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.transform().SetLocalScale({12, 1, 12});
+        floor.AddComponent<engine::BoxCollider>();
+        net = &scene->CreateGameObject("Net").AddComponent<BeadSafetyNet>();
+        net->halfWidth = 6.0f;
+        net->halfDepth = 6.0f;
+        net->interval = 0.0f;
+        net->stuckSeconds = 2.0f;
+    }
+    void TearDown() override {
+        scene.reset();
+        EventsManager::ResetAllForTests();
+        SceneTest::TearDown();
+    }
+    engine::GameObject& Bead(glm::vec3 at) {
+        engine::GameObject& bead = scene->CreateGameObject("Bead");
+        bead.transform().SetPosition(at);
+        bead.AddComponent<engine::Rigidbody>();
+        bead.AddComponent<engine::SphereCollider>();
+        auto& setup = bead.AddComponent<PelletSetup>();
+        bead.AddComponent<PelletMove>();
+        setup.SetForPoolUse();
+        setup.SetPellet({1, 0, 0, 1});
+        return bead;
+    }
+    BeadSafetyNet* net = nullptr;
+};
+
+} // namespace
+
+TEST_F(BeadSafetyNet_, PutsBackBeadsThatLeaveTheFloorAndLeavesTheOthersAlone) {
+    engine::GameObject& inside = Bead({1, 0.5f, 1});
+    engine::GameObject& fallingPast = Bead({9, 1.0f, 0}); // beside the floor: it falls out
+    engine::GameObject& highOver = Bead({0, 20.0f, 8});   // high over the edge, still on its way
+    Step(2);
+    EXPECT_FLOAT_EQ(highOver.transform().Position().z, 8.0f) << "not yet: it may still land inside";
+    StepSeconds(3.0);
+    const glm::vec3 back = fallingPast.transform().Position();
+    EXPECT_LE(std::abs(back.x), 6.0f);
+    EXPECT_GT(back.y, -0.5f) << "put back above the floor";
+    EXPECT_NEAR(inside.transform().Position().x, 1.0f, 0.2f) << "a bead on the floor is not touched";
+    EXPECT_GE(net->Rescued(), 2);
+}
+
+TEST_F(BeadSafetyNet_, DropsABeadThatStoppedOnItsWay) {
+    engine::GameObject& bead = Bead({0, 3, 0});
+    auto* move = bead.GetComponent<PelletMove>();
+    auto* body = bead.GetComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    move->SetIsMoving(true); // taken in, but nothing carries it on
+    StepSeconds(1.0);
+    EXPECT_TRUE(move->IsMoving()) << "a bead on its way for a second is fine";
+    StepSeconds(1.5);
+    EXPECT_FALSE(move->IsMoving());
+    EXPECT_FALSE(body->IsKinematic()) << "back in play, it falls to the floor";
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "stuck on its way"));
+    StepSeconds(2.0);
+    EXPECT_LT(bead.transform().Position().y, 1.0f);
+}
