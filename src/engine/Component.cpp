@@ -69,28 +69,14 @@ size_t Component::RunningRoutineCount() const {
                                              [&](const RoutineHandle& h) { return s.IsRunning(h); }));
 }
 
-namespace {
-
-Routine DelayedCall(std::function<void()> fn, double delay, double interval) {
-    co_await Seconds{delay};
-    for (;;) {
-        fn();
-        if (interval < 0.0) {
-            co_return;
-        }
-        co_await Seconds{interval};
-    }
-}
-
-} // namespace
-
 RoutineHandle Component::Invoke(std::function<void()> fn, double delaySeconds) {
-    return StartRoutine(DelayedCall(std::move(fn), delaySeconds, -1.0));
+    return StartRoutine(RoutineScheduler::DelayedCall(std::move(fn), delaySeconds, -1.0));
 }
 
 RoutineHandle Component::InvokeRepeating(std::function<void()> fn, double delaySeconds,
                                          double intervalSeconds) {
-    return StartRoutine(DelayedCall(std::move(fn), delaySeconds, std::max(intervalSeconds, 0.0)));
+    return StartRoutine(
+        RoutineScheduler::DelayedCall(std::move(fn), delaySeconds, std::max(intervalSeconds, 0.0)));
 }
 
 } // namespace engine

@@ -247,9 +247,7 @@ void RoutineScheduler::ResumeFixedStep() {
     ResumeQueue(_fixedQueue, Wait::FixedStep, [&](Entry& e) { return e.parkedFixedStep < step; });
 }
 
-namespace {
-
-Routine InvokeRoutine(std::function<void()> fn, double delay, double interval) {
+Routine RoutineScheduler::DelayedCall(std::function<void()> fn, double delay, double interval) {
     co_await Seconds{delay};
     for (;;) {
         fn();
@@ -260,11 +258,9 @@ Routine InvokeRoutine(std::function<void()> fn, double delay, double interval) {
     }
 }
 
-} // namespace
-
 RoutineHandle RoutineScheduler::Invoke(std::function<void()> fn, double delay, double interval,
                                        const void* owner) {
-    return Start(InvokeRoutine(std::move(fn), delay, interval), owner);
+    return Start(DelayedCall(std::move(fn), delay, interval), owner);
 }
 
 } // namespace engine

@@ -33,6 +33,8 @@ public:
     // every `interval` seconds, until stopped.
     RoutineHandle Invoke(std::function<void()> fn, double delay, double interval = -1.0,
                          const void* owner = nullptr);
+    // The routine behind Invoke: waits `delay`, calls `fn`, then every `interval` (< 0: once).
+    static Routine DelayedCall(std::function<void()> fn, double delay, double interval);
 
     // --- Driven by the frame loop ---
     void ResumeFrame();      // next-frame, seconds and until waits (after Update)

@@ -289,15 +289,7 @@ void AutoPlayer::Update() {
 }
 
 const std::vector<engine::Handle<PelletSetup>>& AutoPlayer::Beads() const {
-    const bool stale = _beads.empty() ||
-                       std::any_of(_beads.begin(), _beads.end(), [](const auto& h) { return !h.IsAlive(); });
-    if (stale) {
-        _beads.clear();
-        for (PelletSetup* bead : scene().FindObjectsOfType<PelletSetup>(true)) {
-            _beads.emplace_back(bead);
-        }
-    }
-    return _beads;
+    return _beads.Get(scene());
 }
 
 } // namespace beadloom

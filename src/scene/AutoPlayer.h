@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "scene/BeadList.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -55,7 +56,7 @@ protected:
 private:
     // The pool's beads (made once, never destroyed in play), looked up on first use.
     const std::vector<engine::Handle<PelletSetup>>& Beads() const;
-    mutable std::vector<engine::Handle<PelletSetup>> _beads;
+    mutable BeadList _beads;
 
     void LevelPostLoad();
     void ColorCompleted(const engine::Color& c);

@@ -100,15 +100,7 @@ void BeadSafetyNet::CheckNow() {
 }
 
 const std::vector<engine::Handle<PelletSetup>>& BeadSafetyNet::Beads() const {
-    const bool stale = _beads.empty() ||
-                       std::any_of(_beads.begin(), _beads.end(), [](const auto& h) { return !h.IsAlive(); });
-    if (stale) {
-        _beads.clear();
-        for (PelletSetup* bead : scene().FindObjectsOfType<PelletSetup>(true)) {
-            _beads.emplace_back(bead);
-        }
-    }
-    return _beads;
+    return _beads.Get(scene());
 }
 
 } // namespace beadloom

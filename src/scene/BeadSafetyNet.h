@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "scene/BeadList.h"
 
 #include <glm/vec3.hpp>
 
@@ -39,7 +40,7 @@ protected:
 private:
     // The pool's beads (made once, never destroyed in play), looked up on first use.
     const std::vector<engine::Handle<PelletSetup>>& Beads() const;
-    mutable std::vector<engine::Handle<PelletSetup>> _beads;
+    mutable BeadList _beads;
     struct Watch {
         int state = 0;      // 0 on the floor, 1 on its way, 2 up in the air
         double since = 0.0; // when the bead entered that state
