@@ -37,6 +37,8 @@ public:
     bool ActiveInHierarchy() const { return _activeInHierarchy; }
     void SetActive(bool active);
     bool IsDestroyQueued() const { return _destroyQueued; }
+    // Order of creation within the scene (the order of root objects, for drawing and sorting).
+    uint64_t CreationSerial() const { return _creationSerial; }
 
     // Adds a component; its Awake/OnEnable run now if the object is active (or at the end of
     // the current construction scope).
@@ -127,6 +129,7 @@ private:
     Transform _transform;
     std::vector<std::unique_ptr<Component>> _components;
     size_t _sceneIndex = 0;
+    uint64_t _creationSerial = 0;
     int _layer = 0;
     bool _activeSelf = true;
     bool _activeInHierarchy = true;

@@ -29,6 +29,7 @@ GameObject& Scene::CreateGameObject(std::string name, Transform* parent) {
     auto owned = std::make_unique<GameObject>(*this, std::move(name));
     GameObject& go = *owned;
     go._sceneIndex = _objects.size();
+    go._creationSerial = _nextSerial++;
     _objects.push_back(std::move(owned));
     if (parent != nullptr) {
         // A new object has nothing to keep: take the parent's space directly.

@@ -159,6 +159,7 @@ private:
     std::vector<Handle<GameObject>> _destroyObjects;
     std::vector<Handle<Component>> _destroyComponents;
     int _constructionDepth = 0;
+    uint64_t _nextSerial = 1;
     bool _tearingDown = false;
 };
 

@@ -21,14 +21,15 @@ namespace {
 
 // Sibling indices from the scene root down to the object; the root's index is its place among
 // the scene's root objects.
-std::vector<int> HierarchyPath(const GameObject& object, const std::vector<GameObject*>& roots) {
-    std::vector<int> path;
+// Where an object stands in the scene's hierarchy: its root's creation order, then the sibling
+// index at each level down to it. Comparing paths gives hierarchy (drawing) order.
+std::vector<int64_t> HierarchyPath(const GameObject& object) {
+    std::vector<int64_t> path;
     const Transform* t = &object.transform();
     for (; t->Parent() != nullptr; t = t->Parent()) {
         path.push_back(t->GetSiblingIndex());
     }
-    const auto it = std::find(roots.begin(), roots.end(), &t->gameObject());
-    path.push_back(static_cast<int>(it - roots.begin()));
+    path.push_back(static_cast<int64_t>(t->gameObject().CreationSerial()));
     std::reverse(path.begin(), path.end());
     return path;
 }
@@ -66,11 +67,10 @@ void UiTree::Build(Scene& scene, glm::vec2 screenSize) {
     if (roots.empty()) {
         return;
     }
-    const std::vector<GameObject*> sceneRoots = scene.RootObjects();
-    std::vector<std::pair<std::vector<int>, Canvas*>> ordered;
+    std::vector<std::pair<std::vector<int64_t>, Canvas*>> ordered;
     ordered.reserve(roots.size());
     for (Canvas* c : roots) {
-        ordered.emplace_back(HierarchyPath(c->gameObject(), sceneRoots), c);
+        ordered.emplace_back(HierarchyPath(c->gameObject()), c);
     }
     std::sort(ordered.begin(), ordered.end(), [](const auto& a, const auto& b) { return a.first < b.first; });
 
