@@ -13,9 +13,10 @@ namespace engine {
 
 void Transform::MarkDirty() const {
     if (_dirty) {
-        return; // children of a dirty transform are already dirty
+        return; // children of a dirty transform are already dirty (and have a new version)
     }
     _dirty = true;
+    _version = ++_versionCounter;
     for (Transform* c : _children) {
         c->MarkDirty();
     }

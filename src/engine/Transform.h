@@ -4,6 +4,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
 
+#include <cstdint>
 #include <string_view>
 #include <vector>
 
@@ -22,7 +23,7 @@ class GameObject;
 // the scene owns every object; destroying a parent destroys its children.
 class Transform {
 public:
-    explicit Transform(GameObject& owner) : _gameObject(&owner) {}
+    explicit Transform(GameObject& owner) : _gameObject(&owner), _version(++_versionCounter) {}
     Transform(const Transform&) = delete;
     Transform& operator=(const Transform&) = delete;
 
@@ -53,6 +54,10 @@ public:
     glm::vec3 Right() const { return Rotation() * glm::vec3(1, 0, 0); }
 
     const glm::mat4& LocalToWorldMatrix() const;
+    // Changes whenever this transform's world matrix may have changed (its own values, its
+    // parent's, or its place in the hierarchy); never repeats. Lets a reader that kept the matrix
+    // skip comparing it.
+    uint64_t Version() const { return _version; }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -97,6 +102,8 @@ private:
     glm::vec3 _localScale{1.0f};
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
+    mutable uint64_t _version;
+    static inline uint64_t _versionCounter = 0;
 };
 
 } // namespace engine

@@ -534,6 +534,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     rb.setUserIndex(kBodyTag);
     rb.setUserIndex2(b._id);
     b._syncedMatrix = bt.LocalToWorldMatrix();
+    b._syncedVersion = bt.Version();
     b._layer = withShape.empty() ? b.gameObject().Layer() : withShape[0]->gameObject().Layer();
     b._wasSleeping = false;
     AddBody(b);
@@ -598,7 +599,8 @@ void PhysicsWorld::SyncBodies() {
         if (layer != b->_layer) {
             MarkDirty(*b, false);
         }
-        if (!SameMatrix(b->transform().LocalToWorldMatrix(), b->_syncedMatrix)) {
+        if (b->transform().Version() != b->_syncedVersion &&
+            !SameMatrix(b->transform().LocalToWorldMatrix(), b->_syncedMatrix)) {
             for (Collider* c : b->_solids) {
                 if (ScaleChanged(c->transform().LossyScale(), c->_shapeScale)) {
                     MarkDirty(*c);
@@ -625,8 +627,12 @@ void PhysicsWorld::SyncBodies() {
             continue;
         }
         const Transform& t = b->transform();
+        if (t.Version() == b->_syncedVersion) {
+            continue; // untouched since the last sync
+        }
         const glm::mat4& m = t.LocalToWorldMatrix();
         if (SameMatrix(m, b->_syncedMatrix)) {
+            b->_syncedVersion = t.Version();
             continue;
         }
         btRigidBody& rb = *b->_body;
@@ -649,6 +655,7 @@ void PhysicsWorld::SyncBodies() {
         }
         _world->updateSingleAabb(&rb);
         b->_syncedMatrix = m;
+        b->_syncedVersion = t.Version();
     }
     SyncStandalone();
 }
@@ -706,6 +713,7 @@ void PhysicsWorld::WriteBack(float dt) {
         t.SetPosition(ToGlm(pose.getOrigin()));
         t.SetRotation(ToGlm(pose.getRotation()));
         b->_syncedMatrix = t.LocalToWorldMatrix();
+        b->_syncedVersion = t.Version();
         if (_settings.restPerBody && !sleeping) {
             if (rb.getLinearVelocity().length2() < lin2 && rb.getAngularVelocity().length2() < ang2 &&
                 b->_penetration > -_settings.restMaxPenetration) {

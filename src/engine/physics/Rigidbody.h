@@ -84,6 +84,7 @@ private:
     std::vector<Collider*> _solids;
     std::vector<Collider*> _childColliders;
     glm::mat4 _syncedMatrix{0.0f};
+    uint64_t _syncedVersion = 0; // the Transform's version when _syncedMatrix was taken
     int _layer = 0;
     int _id = 0;
     bool _registered = false;
