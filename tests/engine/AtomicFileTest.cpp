@@ -1,6 +1,8 @@
 #include "engine/AtomicFile.h"
 #include "engine/Debug.h"
 
+#include "support/SceneTest.h"
+
 #include <gtest/gtest.h>
 
 #include <signal.h>
@@ -12,6 +14,7 @@
 #include <fstream>
 #include <functional>
 #include <iterator>
+#include <memory>
 
 namespace fs = std::filesystem;
 using engine::LogCapture;
@@ -38,17 +41,15 @@ std::vector<std::string> Names(const fs::path& folder) {
 class AtomicFileTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        _dir = fs::temp_directory_path() /
-               ("beadloom_atomic_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        _tmp = std::make_unique<testing_support::TempDir>();
+        _dir = _tmp->Path();
         _file = _dir / "cat.vac";
     }
     void TearDown() override {
-        fs::permissions(_dir, fs::perms::owner_all);
-        fs::remove_all(_dir);
+        fs::permissions(_dir, fs::perms::owner_all); // a test may have made it read-only
+        _tmp.reset();
     }
+    std::unique_ptr<testing_support::TempDir> _tmp;
     fs::path _dir;
     fs::path _file;
 };
@@ -121,8 +122,7 @@ TEST_F(AtomicFileTest, FailedWriteLeavesTheOldFileIntactAndLogsWhy) {
         EXPECT_FALSE(written);
         EXPECT_EQ(ReadAll(_file), "old content");
         EXPECT_EQ(Names(_dir), std::vector<std::string>{"cat.vac"});
-        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.target.string()))
-           ;
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, c.target.string()));
         EXPECT_TRUE(capture.Contains(LogLevel::Error, c.reason));
         fs::permissions(_dir, fs::perms::owner_all);
     }

@@ -1,6 +1,8 @@
 #include "engine/PrefsStore.h"
 #include "engine/Debug.h"
 
+#include "support/SceneTest.h"
+
 #include <gtest/gtest.h>
 #include <sqlite3.h>
 
@@ -19,6 +21,7 @@
 #include <iostream>
 #include <iterator>
 #include <limits>
+#include <memory>
 #include <random>
 #include <thread>
 
@@ -166,17 +169,15 @@ void Uninstall() {
 class PrefsStoreTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        static int counter = 0;
-        _dir = fs::temp_directory_path() /
-               ("beadloom_prefs_" + std::to_string(::getpid()) + "_" + std::to_string(counter++));
-        fs::remove_all(_dir);
-        fs::create_directories(_dir);
+        _tmp = std::make_unique<testing_support::TempDir>();
+        _dir = _tmp->Path();
         _file = _dir / "prefs.sqlite3";
     }
     void TearDown() override {
-        fs::permissions(_dir, fs::perms::owner_all);
-        fs::remove_all(_dir);
+        fs::permissions(_dir, fs::perms::owner_all); // a test may have made it read-only
+        _tmp.reset();
     }
+    std::unique_ptr<testing_support::TempDir> _tmp;
     fs::path _dir;
     fs::path _file;
 };

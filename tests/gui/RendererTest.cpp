@@ -10,7 +10,9 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
+#include "support/PixelProbe.h"
 #include <glm/gtc/matrix_transform.hpp>
+
 #include <gtest/gtest.h>
 #include <stb_image.h>
 
@@ -25,18 +27,10 @@ using namespace engine;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using testing_support::Rgb;
 
 ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 3) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r << "," << actual.g << "," << actual.b << "), expected (" << expected.r
-           << "," << expected.g << "," << expected.b << ")";
+    return testing_support::NearRgb(actual, expected, tolerance);
 }
 
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
@@ -77,10 +71,7 @@ protected:
         ASSERT_EQ(h, kH);
     }
     // x from the left, y from the top.
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-        return {_pixels[i], _pixels[i + 1], _pixels[i + 2]};
-    }
+    Rgb At(int x, int y) const { return testing_support::RgbAt(_pixels, kW, x, y); }
 
     static constexpr int kW = 160;
     static constexpr int kH = 120;

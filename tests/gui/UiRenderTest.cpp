@@ -13,6 +13,8 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 
+#include "support/PixelProbe.h"
+
 #include <gtest/gtest.h>
 
 #include <cstdlib>
@@ -23,18 +25,10 @@ using namespace engine;
 
 namespace {
 
-struct Rgb {
-    int r, g, b;
-};
+using testing_support::Rgb;
 
 ::testing::AssertionResult Near(Rgb actual, Rgb expected, int tolerance = 4) {
-    if (std::abs(actual.r - expected.r) <= tolerance && std::abs(actual.g - expected.g) <= tolerance &&
-        std::abs(actual.b - expected.b) <= tolerance) {
-        return ::testing::AssertionSuccess();
-    }
-    return ::testing::AssertionFailure()
-           << "got (" << actual.r << "," << actual.g << "," << actual.b << "), expected (" << expected.r
-           << "," << expected.g << "," << expected.b << ")";
+    return testing_support::NearRgb(actual, expected, tolerance);
 }
 
 // A 270 x 480 screen: a quarter of the reference resolution, so 4 canvas units are one pixel and
@@ -91,10 +85,7 @@ protected:
         ASSERT_EQ(w, kW);
         ASSERT_EQ(h, kH);
     }
-    Rgb At(int x, int y) const {
-        const size_t i = (static_cast<size_t>(y) * kW + static_cast<size_t>(x)) * 4;
-        return {_pixels[i], _pixels[i + 1], _pixels[i + 2]};
-    }
+    Rgb At(int x, int y) const { return testing_support::RgbAt(_pixels, kW, x, y); }
 
     static constexpr int kW = 270;
     static constexpr int kH = 480;
