@@ -4,6 +4,7 @@
 #include "RunnerOptions.h"
 
 #include "core/RunStats.h"
+#include "engine/Application.h"
 #include "engine/DataFolder.h"
 #include "engine/Debug.h"
 #include "engine/PrefsStore.h"
@@ -227,6 +228,9 @@ int main(int argc, char** argv) {
         if (o.levels && beadloom::RunStats::levelsWon >= *o.levels) {
             quit = true;
         }
+        if (engine::Application::QuitRequested()) {
+            quit = true;
+        }
         if (quit && renderer && o.screenshot) {
             renderer->SaveScreenshot(*o.screenshot); // the last frame, before it is swapped away
         }
@@ -240,6 +244,10 @@ int main(int argc, char** argv) {
     bool ok = true;
     if (o.report) {
         ok = WriteReport(o, record);
+    }
+    if (engine::Application::QuitRequested() && engine::Application::ExitCode() != 0) {
+        std::fprintf(stderr, "beadloom: %s\n", engine::Application::QuitReason().c_str());
+        return engine::Application::ExitCode();
     }
     return ok ? 0 : 1;
 }

@@ -20,6 +20,7 @@ TempDir::~TempDir() {
 
 void SceneTest::SetUp() {
     engine::Time::ResetForTests();
+    engine::Application::ResetForTests();
     engine::Random::InitState(1234);
     log = std::make_unique<engine::LogCapture>();
     dataDir = std::make_unique<TempDir>();

@@ -1,5 +1,6 @@
 #pragma once
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
