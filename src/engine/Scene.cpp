@@ -404,7 +404,8 @@ void Scene::AdoptMoved(std::vector<std::unique_ptr<GameObject>> objects, Routine
         go._sceneIndex = _objects.size();
         go._creationSerial = _nextSerial++;
         for (const auto& c : go._components) {
-            std::erase_if(c->_routines, [&](const RoutineHandle& h) { return !holding.MoveTo(h, _routines); });
+            std::erase_if(c->_routines,
+                          [&](const RoutineHandle& h) { return !holding.MoveTo(h, _routines); });
         }
         _objects.push_back(std::move(owned));
         _constructed.emplace_back(go);

@@ -51,7 +51,8 @@ void SceneManager::DontDestroyOnLoad(GameObject& object) {
 }
 
 bool SceneManager::IsKept(const GameObject& object) const {
-    return std::any_of(_kept.begin(), _kept.end(), [&](const Handle<GameObject>& h) { return h.Get() == &object; });
+    return std::any_of(_kept.begin(), _kept.end(),
+                       [&](const Handle<GameObject>& h) { return h.Get() == &object; });
 }
 
 SceneManager::HookId SceneManager::SubscribeSceneLoaded(SceneLoadedHook hook) {

@@ -45,9 +45,8 @@ protected:
     void SetUp() override {
         SceneTest::SetUp();
         g_calls.clear();
-        manager.Register("A", [](engine::Scene& s) {
-            s.CreateGameObject("A.object").AddComponent<Recorder>().tag = "a";
-        });
+        manager.Register(
+            "A", [](engine::Scene& s) { s.CreateGameObject("A.object").AddComponent<Recorder>().tag = "a"; });
         manager.Register("B", [](engine::Scene& s) {
             // The builder sees the kept object already in its scene.
             g_calls.push_back(s.Find("Kept") != nullptr ? "B.build sees Kept" : "B.build");
@@ -146,7 +145,8 @@ TEST_F(SceneManagerTest, OnlyRootObjectsCanBeKept) {
 
 TEST_F(SceneManagerTest, SceneLoadedHooksRunInOrderAndUnsubscribe) {
     std::vector<std::string> seen;
-    const auto first = manager.SubscribeSceneLoaded([&](engine::Scene& s) { seen.push_back("1:" + s.Name()); });
+    const auto first =
+        manager.SubscribeSceneLoaded([&](engine::Scene& s) { seen.push_back("1:" + s.Name()); });
     engine::SceneManager::HookId second = 0;
     second = manager.SubscribeSceneLoaded([&](engine::Scene& s) {
         seen.push_back("2:" + s.Name());
