@@ -46,6 +46,7 @@
 #include "scene/AutoPlayer.h"
 #include "scene/BeadSafetyNet.h"
 #include "scene/LevelHud.h"
+#include "scene/SaveNoticeTemplates.h"
 
 #include <btBulletCollisionCommon.h>
 #include <glm/gtc/quaternion.hpp>
@@ -376,6 +377,7 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     auto& hud = ui.AddComponent<LevelHud>();
     hud.levelLabel = &label;
     hud.progressFill = &fill;
+    scene.Instantiate(SaveNoticeTemplates::SaveNotice(), &ui.transform());
 
     GameObject& inputs = scene.CreateGameObject("Inputs", &ui.transform());
     engine::RectTransform::Of(inputs).FillParent();
