@@ -22,7 +22,9 @@ const nlohmann::json* SettingsReader::Find(const char* path) {
         if (!node->is_object()) {
             const std::string section = walked.empty() ? std::string("(the document)") : walked;
             if (_badSections.insert(section).second) {
-                Error(section, fmt::format("expected an object of settings, found {}", node->type_name()));
+                ++_errors;
+                engine::Debug::LogError("{}: {}: expected an object of settings, found {}; its defaults are kept",
+                                        _file, section, node->type_name());
             }
             return nullptr;
         }
