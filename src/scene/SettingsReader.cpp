@@ -23,8 +23,9 @@ const nlohmann::json* SettingsReader::Find(const char* path) {
             const std::string section = walked.empty() ? std::string("(the document)") : walked;
             if (_badSections.insert(section).second) {
                 ++_errors;
-                engine::Debug::LogError("{}: {}: expected an object of settings, found {}; its defaults are kept",
-                                        _file, section, node->type_name());
+                engine::Debug::LogError(
+                    "{}: {}: expected an object of settings, found {}; its defaults are kept", _file, section,
+                    node->type_name());
             }
             return nullptr;
         }
@@ -175,20 +176,21 @@ void SettingsReader::Read(const char* path, engine::Color& value) {
     }
 }
 
-void SettingsReader::Read(const char* path, std::vector<float>& value, float min, float max) {
+template <typename T, typename ReadOne>
+void SettingsReader::ReadList(const char* path, std::vector<T>& value, const char* what, ReadOne readOne) {
     const nlohmann::json* n = Find(path);
     if (n == nullptr) {
         return;
     }
     if (!n->is_array() || n->empty()) {
-        Error(path, "expected a non-empty list of numbers");
+        Error(path, fmt::format("expected a non-empty list of {}", what));
         return;
     }
-    std::vector<float> out;
+    std::vector<T> out;
     for (const auto& e : *n) {
-        float v = 0.0f;
+        T v{};
         std::string why;
-        if (!RealNumber(e, min, max, v, why)) {
+        if (!readOne(e, v, why)) {
             Error(fmt::format("{}[{}]", path, out.size()), why);
             return;
         }
@@ -197,26 +199,19 @@ void SettingsReader::Read(const char* path, std::vector<float>& value, float min
     value = std::move(out);
 }
 
+void SettingsReader::Read(const char* path, std::vector<float>& value, float min, float max) {
+    ReadList(path, value, "numbers", [min, max](const nlohmann::json& e, float& v, std::string& why) {
+        return RealNumber(e, min, max, v, why);
+    });
+}
+
 void SettingsReader::Read(const char* path, std::vector<int>& value, int min, int max) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
-    }
-    if (!n->is_array() || n->empty()) {
-        Error(path, "expected a non-empty list of whole numbers");
-        return;
-    }
-    std::vector<int> out;
-    for (const auto& e : *n) {
-        long long v = 0;
-        std::string why;
-        if (!WholeNumber(e, min, max, v, why)) {
-            Error(fmt::format("{}[{}]", path, out.size()), why);
-            return;
-        }
-        out.push_back(static_cast<int>(v));
-    }
-    value = std::move(out);
+    ReadList(path, value, "whole numbers", [min, max](const nlohmann::json& e, int& v, std::string& why) {
+        long long wide = 0;
+        const bool ok = WholeNumber(e, min, max, wide, why);
+        v = static_cast<int>(wide);
+        return ok;
+    });
 }
 
 void SettingsReader::ReportUnread() {

@@ -51,6 +51,10 @@ private:
     const nlohmann::json* Find(const char* path);
     void Error(const std::string& path, const std::string& what);
     void Warning(const std::string& path, const std::string& what);
+    // A non-empty list whose every entry `readOne(entry, out, why)` accepts, or an error naming
+    // the path (and the entry) with the default kept.
+    template <typename T, typename ReadOne>
+    void ReadList(const char* path, std::vector<T>& value, const char* what, ReadOne readOne);
     void ReportUnreadIn(const nlohmann::json& node, const std::string& prefix);
     // Whole numbers only; false (and the reason in `why`) when `n` is not one in min .. max.
     static bool WholeNumber(const nlohmann::json& n, long long min, long long max, long long& out,
