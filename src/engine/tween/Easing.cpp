@@ -40,16 +40,11 @@ float Easing::Evaluate(Ease ease, float t) {
         return 1.0f;
     }
     switch (ease) {
-    case Ease::Linear:
-        return t;
-    case Ease::InQuad:
-        return t * t;
-    case Ease::OutQuad:
-        return t * (2.0f - t);
-    case Ease::InOutQuad:
-        return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
-    case Ease::InCubic:
-        return t * t * t;
+    case Ease::Linear: return t;
+    case Ease::InQuad: return t * t;
+    case Ease::OutQuad: return t * (2.0f - t);
+    case Ease::InOutQuad: return t < 0.5f ? 2.0f * t * t : 1.0f - 2.0f * (1.0f - t) * (1.0f - t);
+    case Ease::InCubic: return t * t * t;
     case Ease::OutCubic: {
         const float u = 1.0f - t;
         return 1.0f - u * u * u;
@@ -61,14 +56,10 @@ float Easing::Evaluate(Ease ease, float t) {
         const float u = 1.0f - t;
         return 1.0f - 4.0f * u * u * u;
     }
-    case Ease::InSine:
-        return 1.0f - std::cos(t * kPi * 0.5f);
-    case Ease::OutSine:
-        return std::sin(t * kPi * 0.5f);
-    case Ease::InOutSine:
-        return 0.5f * (1.0f - std::cos(t * kPi));
-    case Ease::InBack:
-        return t * t * ((kBack + 1.0f) * t - kBack);
+    case Ease::InSine: return 1.0f - std::cos(t * kPi * 0.5f);
+    case Ease::OutSine: return std::sin(t * kPi * 0.5f);
+    case Ease::InOutSine: return 0.5f * (1.0f - std::cos(t * kPi));
+    case Ease::InBack: return t * t * ((kBack + 1.0f) * t - kBack);
     case Ease::OutBack: {
         const float u = t - 1.0f;
         return 1.0f + u * u * ((kBack + 1.0f) * u + kBack);
@@ -83,8 +74,7 @@ float Easing::Evaluate(Ease ease, float t) {
     }
     case Ease::OutElastic:
         return std::pow(2.0f, -10.0f * t) * std::sin((t * 10.0f - 0.75f) * (2.0f * kPi / 3.0f)) + 1.0f;
-    case Ease::OutBounce:
-        return OutBounce(t);
+    case Ease::OutBounce: return OutBounce(t);
     }
     return t;
 }

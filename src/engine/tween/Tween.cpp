@@ -20,7 +20,7 @@ bool Tween::TargetAlive() {
     return !killed;
 }
 
-bool Tween::Advance(float dt) {
+bool Tween::Advance(double dt) {
     if (finished || !TargetAlive()) {
         return false;
     }
@@ -35,19 +35,19 @@ bool Tween::Advance(float dt) {
         dt = waited - delay;
         waited = delay;
     }
-    return Goto(std::max(playhead, 0.0f) + dt);
+    return Goto(std::max(playhead, 0.0) + dt);
 }
 
-bool Tween::Goto(float to) {
+bool Tween::Goto(double to) {
     if (finished || !TargetAlive()) {
         return false;
     }
-    if (to < 0.0f && playhead < 0.0f) {
+    if (to < 0.0 && playhead < 0.0) {
         return true;
     }
-    float from = playhead;
-    if (playhead < 0.0f) {
-        playhead = 0.0f;
+    const double from = playhead;
+    if (playhead < 0.0) {
+        playhead = 0.0;
         if (track) {
             track->Begin();
         }
@@ -58,32 +58,33 @@ bool Tween::Goto(float to) {
             return false;
         }
     }
-    const float total = TotalDuration();
-    to = std::clamp(to, 0.0f, total);
+    const double total = TotalDuration();
+    to = std::clamp(to, 0.0, total);
 
     if (duration <= 0.0f) {
-        ApplyAt(0.0f, 0);
-        FireEvents(-1.0f, 0.0f, 0);
+        ApplyAt(0.0, 0);
+        FireEvents(-1.0, 0.0);
     } else {
         const int lastPass = loops < 0 ? std::numeric_limits<int>::max() : std::max(1, loops) - 1;
         const int passTo = std::min(lastPass, static_cast<int>(std::floor(to / duration)));
-        const int passFrom = from < 0.0f ? 0 : std::min(lastPass, static_cast<int>(std::floor(from / duration)));
+        const int passFrom =
+            from < 0.0 ? 0 : std::min(lastPass, static_cast<int>(std::floor(from / duration)));
         ApplyAt(to, passTo);
         if (!TargetAlive()) {
             return false;
         }
         // Forward only: events of every pass the playhead crossed, in order.
         for (int pass = passFrom; pass <= passTo && to > from; ++pass) {
-            const float passStart = static_cast<float>(pass) * duration;
-            const float lo = pass == passFrom && from >= 0.0f ? from - passStart : -1.0f;
-            FireEvents(lo, to - passStart, pass);
+            const double passStart = static_cast<double>(pass) * duration;
+            const double lo = pass == passFrom && from >= 0.0 ? from - passStart : -1.0;
+            FireEvents(lo, to - passStart);
             if (killed) {
                 return false;
             }
         }
         // Endless loops keep the playhead small so float seconds stay exact.
         if (loops < 0 && to >= duration) {
-            to -= std::floor(to / duration) * duration;
+            to -= std::floor(to / duration) * static_cast<double>(duration);
             _passOffset += passTo;
         }
     }
@@ -98,9 +99,15 @@ bool Tween::Goto(float to) {
     return true;
 }
 
-void Tween::FireEvents(float from, float to, int /*pass*/) {
+void Tween::AddEvent(float time, std::function<void()> fn) {
+    auto at = std::upper_bound(events.begin(), events.end(), time,
+                               [](float t, const Event& e) { return t < e.time; });
+    events.insert(at, {time, std::move(fn)});
+}
+
+void Tween::FireEvents(double from, double to) {
     for (size_t i = 0; i < events.size(); ++i) {
-        const float t = events[i].time;
+        const double t = events[i].time;
         if (t > from && t <= to) {
             // Copy: the callback may add events or end the tween.
             const std::function<void()> fn = events[i].fn;
@@ -112,10 +119,11 @@ void Tween::FireEvents(float from, float to, int /*pass*/) {
     }
 }
 
-void Tween::ApplyAt(float at, int pass) {
+void Tween::ApplyAt(double at, int pass) {
     float fraction = 1.0f;
     if (duration > 0.0f) {
-        fraction = std::clamp((at - static_cast<float>(pass) * duration) / duration, 0.0f, 1.0f);
+        fraction =
+            static_cast<float>(std::clamp((at - static_cast<double>(pass) * duration) / duration, 0.0, 1.0));
     }
     const int absolutePass = pass + _passOffset;
     if (loopMode == LoopMode::Yoyo && absolutePass % 2 == 1) {
@@ -134,7 +142,7 @@ void Tween::ApplyAt(float at, int pass) {
         for (Child& c : children) {
             if (Tween* t = c.tween.Get()) {
                 t->finished = false;
-                t->playhead = std::min(t->playhead, 0.0f);
+                t->playhead = std::min(t->playhead, 0.0);
             }
         }
     }
@@ -144,7 +152,7 @@ void Tween::ApplyAt(float at, int pass) {
         if (t == nullptr || t->killed) {
             continue;
         }
-        t->Goto(local - c.start - t->delay);
+        t->Goto(static_cast<double>(local) - c.start - t->delay);
         if (killed) {
             return;
         }

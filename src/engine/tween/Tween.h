@@ -47,8 +47,8 @@ public:
     float lastStart = 0.0f;
 
     // Play state.
-    float waited = 0.0f;    // seconds of delay already waited
-    float playhead = -1.0f; // seconds after the delay, all passes; -1: not started
+    double waited = 0.0;    // seconds of delay already waited (double: timers accumulate exactly)
+    double playhead = -1.0; // seconds after the delay, all passes; -1: not started
     bool inSequence = false;
     bool finished = false;
     bool killed = false;
@@ -58,14 +58,16 @@ public:
     // Moves the playhead to `to` (seconds after the delay): starts the tween on the way, applies
     // the value, fires events passed over and completes it at the end. Returns false once the
     // tween is over (finished, killed, or its target died).
-    bool Goto(float to);
+    bool Goto(double to);
     // Plays dt more seconds (the delay first).
-    bool Advance(float dt);
+    bool Advance(double dt);
+    // Adds an event, keeping them in time order.
+    void AddEvent(float time, std::function<void()> fn);
 
 private:
     bool TargetAlive();
-    void ApplyAt(float passTime, int pass);
-    void FireEvents(float from, float to, int pass);
+    void ApplyAt(double at, int pass);
+    void FireEvents(double from, double to);
 
     int _passOffset = 0; // passes folded out of the playhead of an endless loop
     int _childPass = 0;  // the pass a sequence's children were last reset for

@@ -147,7 +147,7 @@ float TweenHandle::Duration() const {
 
 float TweenHandle::Elapsed() const {
     const Tween* t = Get();
-    return t != nullptr ? std::max(0.0f, t->playhead) : 0.0f;
+    return t != nullptr ? static_cast<float>(std::max(0.0, t->playhead)) : 0.0f;
 }
 
 TweenHandle& TweenHandle::SetEase(Ease ease) {
@@ -195,7 +195,7 @@ TweenHandle& TweenHandle::OnComplete(std::function<void()> fn) {
 
 TweenHandle& TweenHandle::AddEvent(float seconds, std::function<void()> fn) {
     if (Tween* t = Get()) {
-        t->events.push_back({std::max(0.0f, seconds), std::move(fn)});
+        t->AddEvent(std::max(0.0f, seconds), std::move(fn));
     }
     return *this;
 }
@@ -225,9 +225,10 @@ void TweenHandle::Complete() {
     }
     if (t->loops < 0) {
         // End the pass under way (or the first one, before the tween started).
-        const float pass = t->duration > 0.0f && t->playhead > 0.0f ? std::floor(t->playhead / t->duration) : 0.0f;
+        const double pass =
+            t->duration > 0.0f && t->playhead > 0.0 ? std::floor(t->playhead / t->duration) : 0.0;
         t->loops = 1;
-        t->playhead = t->playhead >= 0.0f ? t->playhead - pass * t->duration : t->playhead;
+        t->playhead = t->playhead >= 0.0 ? t->playhead - pass * t->duration : t->playhead;
     }
     t->waited = t->delay;
     t->Goto(t->TotalDuration());
@@ -283,7 +284,7 @@ TweenHandle& TweenHandle::AppendInterval(float seconds) {
 
 TweenHandle& TweenHandle::AppendCallback(std::function<void()> fn) {
     if (Tween* seq = Get(); seq != nullptr && seq->isSequence) {
-        seq->events.push_back({seq->sequenceEnd, std::move(fn)});
+        seq->AddEvent(seq->sequenceEnd, std::move(fn));
     }
     return *this;
 }

@@ -19,8 +19,8 @@ namespace engine {
 namespace {
 
 template <typename T>
-TweenHandle Make(const Object* target, float seconds, std::function<T()> get, std::function<void(const T&)> set,
-                 T to) {
+TweenHandle Make(const Object* target, float seconds, std::function<T()> get,
+                 std::function<void(const T&)> set, T to) {
     return TweenManager::Create(std::make_unique<ValueTrack<T>>(std::move(get), std::move(set), to), seconds,
                                 target);
 }
@@ -39,7 +39,8 @@ private:
 
 class CallbackTrack final : public TweenTrack {
 public:
-    CallbackTrack(float from, float to, std::function<void(float)> set) : _from(from), _to(to), _set(std::move(set)) {}
+    CallbackTrack(float from, float to, std::function<void(float)> set)
+        : _from(from), _to(to), _set(std::move(set)) {}
     void Apply(float p) override { _set(_from + (_to - _from) * p); }
 
 private:
@@ -83,18 +84,21 @@ private:
 } // namespace
 
 TweenHandle Tweens::Move(Transform& t, glm::vec3 to, float seconds) {
-    return Make<glm::vec3>(&t.gameObject(), seconds, [&t] { return t.Position(); },
-                           [&t](const glm::vec3& v) { t.SetPosition(v); }, to);
+    return Make<glm::vec3>(
+        &t.gameObject(), seconds, [&t] { return t.Position(); },
+        [&t](const glm::vec3& v) { t.SetPosition(v); }, to);
 }
 
 TweenHandle Tweens::MoveLocal(Transform& t, glm::vec3 to, float seconds) {
-    return Make<glm::vec3>(&t.gameObject(), seconds, [&t] { return t.LocalPosition(); },
-                           [&t](const glm::vec3& v) { t.SetLocalPosition(v); }, to);
+    return Make<glm::vec3>(
+        &t.gameObject(), seconds, [&t] { return t.LocalPosition(); },
+        [&t](const glm::vec3& v) { t.SetLocalPosition(v); }, to);
 }
 
 TweenHandle Tweens::Scale(Transform& t, glm::vec3 to, float seconds) {
-    return Make<glm::vec3>(&t.gameObject(), seconds, [&t] { return t.LocalScale(); },
-                           [&t](const glm::vec3& v) { t.SetLocalScale(v); }, to);
+    return Make<glm::vec3>(
+        &t.gameObject(), seconds, [&t] { return t.LocalScale(); },
+        [&t](const glm::vec3& v) { t.SetLocalScale(v); }, to);
 }
 
 TweenHandle Tweens::Rotate(Transform& t, glm::quat to, float seconds) {
@@ -102,40 +106,47 @@ TweenHandle Tweens::Rotate(Transform& t, glm::quat to, float seconds) {
 }
 
 TweenHandle Tweens::RotateEuler(Transform& t, glm::vec3 toDegrees, float seconds) {
-    return Make<glm::vec3>(&t.gameObject(), seconds, [&t] { return t.LocalEulerAngles(); },
-                           [&t](const glm::vec3& v) { t.SetLocalEulerAngles(v); }, toDegrees);
+    return Make<glm::vec3>(
+        &t.gameObject(), seconds, [&t] { return t.LocalEulerAngles(); },
+        [&t](const glm::vec3& v) { t.SetLocalEulerAngles(v); }, toDegrees);
 }
 
 TweenHandle Tweens::AnchoredPosition(RectTransform& rect, glm::vec2 to, float seconds) {
-    return Make<glm::vec2>(&rect, seconds, [&rect] { return rect.AnchoredPosition(); },
-                           [&rect](const glm::vec2& v) { rect.SetAnchoredPosition(v); }, to);
+    return Make<glm::vec2>(
+        &rect, seconds, [&rect] { return rect.AnchoredPosition(); },
+        [&rect](const glm::vec2& v) { rect.SetAnchoredPosition(v); }, to);
 }
 
 TweenHandle Tweens::ColorTo(Graphic& g, Color to, float seconds) {
-    return Make<glm::vec4>(&g, seconds, [&g] { return g.color.ToVec4(); },
-                           [&g](const glm::vec4& v) { g.color = Color(v); }, to.ToVec4());
+    return Make<glm::vec4>(
+        &g, seconds, [&g] { return g.color.ToVec4(); }, [&g](const glm::vec4& v) { g.color = Color(v); },
+        to.ToVec4());
 }
 
 TweenHandle Tweens::Alpha(Graphic& g, float to, float seconds) {
-    return Make<float>(&g, seconds, [&g] { return g.color.a; }, [&g](const float& a) { g.color.a = a; }, to);
+    return Make<float>(
+        &g, seconds, [&g] { return g.color.a; }, [&g](const float& a) { g.color.a = a; }, to);
 }
 
 TweenHandle Tweens::Alpha(CanvasGroup& group, float to, float seconds) {
-    return Make<float>(&group, seconds, [&group] { return group.alpha; },
-                       [&group](const float& a) { group.alpha = a; }, to);
+    return Make<float>(
+        &group, seconds, [&group] { return group.alpha; }, [&group](const float& a) { group.alpha = a; }, to);
 }
 
 TweenHandle Tweens::Fill(Image& image, float to, float seconds) {
-    return Make<float>(&image, seconds, [&image] { return image.fillAmount; },
-                       [&image](const float& f) { image.fillAmount = f; }, to);
+    return Make<float>(
+        &image, seconds, [&image] { return image.fillAmount; },
+        [&image](const float& f) { image.fillAmount = f; }, to);
 }
 
 TweenHandle Tweens::ColorTo(MeshRenderer& r, Color to, float seconds) {
-    return Make<glm::vec4>(&r, seconds, [&r] { return r.GetColor().ToVec4(); },
-                           [&r](const glm::vec4& v) { r.SetColor(Color(v)); }, to.ToVec4());
+    return Make<glm::vec4>(
+        &r, seconds, [&r] { return r.GetColor().ToVec4(); },
+        [&r](const glm::vec4& v) { r.SetColor(Color(v)); }, to.ToVec4());
 }
 
-TweenHandle Tweens::Value(float from, float to, float seconds, std::function<void(float)> set, const Object* owner) {
+TweenHandle Tweens::Value(float from, float to, float seconds, std::function<void(float)> set,
+                          const Object* owner) {
     return TweenManager::Create(std::make_unique<CallbackTrack>(from, to, std::move(set)), seconds, owner);
 }
 
@@ -144,7 +155,8 @@ TweenHandle Tweens::Delay(float seconds, const Object* owner) {
 }
 
 TweenHandle Tweens::MovePath(Transform& t, CatmullRomPath path, float seconds, PathOptions options) {
-    return TweenManager::Create(std::make_unique<PathTrack>(t, std::move(path), options), seconds, &t.gameObject());
+    return TweenManager::Create(std::make_unique<PathTrack>(t, std::move(path), options), seconds,
+                                &t.gameObject());
 }
 
 TweenHandle Tweens::Sequence() {
