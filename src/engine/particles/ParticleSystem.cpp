@@ -71,7 +71,8 @@ void ParticleSystem::Play() {
     _emitAccumulator = 0.0f;
     _nextBurst = 0;
     _emittedThisPlay = 0;
-    std::stable_sort(bursts.begin(), bursts.end(), [](const Burst& a, const Burst& b) { return a.time < b.time; });
+    std::stable_sort(bursts.begin(), bursts.end(),
+                     [](const Burst& a, const Burst& b) { return a.time < b.time; });
     // Bursts at time 0 come out at once, so a burst played this frame is drawn this frame.
     while (_nextBurst < bursts.size() && bursts[_nextBurst].time <= 0.0f) {
         Emit(bursts[_nextBurst++].count);
@@ -108,9 +109,7 @@ void ParticleSystem::EmitOne() {
         return glm::vec3(r * std::cos(a), z, r * std::sin(a));
     };
     switch (shape) {
-    case Shape::Point:
-        dir = randomUnit();
-        break;
+    case Shape::Point: dir = randomUnit(); break;
     case Shape::Sphere:
         dir = randomUnit();
         offset = dir * radius * std::cbrt(_random.NextValue());
@@ -215,9 +214,6 @@ void ParticleSystem::Simulate(float dt) {
         to -= cycle;
         _nextBurst = 0;
         _time = 0.0f;
-        if (to <= 0.0f) {
-            break;
-        }
     }
 }
 
@@ -268,7 +264,8 @@ void ParticleSystem::AppendInstances(std::vector<ParticleInstance>& out, bool lo
         const float size = p.size * SizeAt(life) * scale;
         float height = size * aspect;
         if (flutter > 0.0f) {
-            height *= 0.15f + 0.85f * std::abs(std::cos((p.age * flutter + p.phase) * std::numbers::pi_v<float>));
+            height *=
+                0.15f + 0.85f * std::abs(std::cos((p.age * flutter + p.phase) * std::numbers::pi_v<float>));
         }
         ParticleInstance inst;
         inst.position = toWorld ? glm::vec3(m * glm::vec4(p.position, 1.0f)) : p.position;

@@ -129,7 +129,7 @@ private:
 
     std::vector<Particle> _particles;
     Random _random;
-    float _time = 0.0f;          // seconds into the cycle
+    float _time = 0.0f; // seconds into the cycle
     float _emitAccumulator = 0.0f;
     size_t _nextBurst = 0;
     int _emittedThisPlay = 0;

@@ -27,7 +27,8 @@ void UiParticleRenderer::Populate(UiMesh& mesh, const Rect& /*rect*/, float grou
     _system->AppendInstances(scratch, true);
     const Color tint = DrawColor(groupAlpha);
     const UiMaterial material{_system->material.texture};
-    static const std::array<glm::vec2, 4> uvs = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1), glm::vec2(0, 1)};
+    static const std::array<glm::vec2, 4> uvs = {glm::vec2(0, 0), glm::vec2(1, 0), glm::vec2(1, 1),
+                                                 glm::vec2(0, 1)};
     for (const ParticleInstance& p : scratch) {
         const float c = std::cos(p.rotation);
         const float s = std::sin(p.rotation);

@@ -43,9 +43,12 @@ GlRenderer::GlRenderer(unsigned targetFramebuffer, int msaaSamples) : _target(ta
     }
     _particle = Shader::Compile("particle", shaders::kParticleVertex, shaders::kParticleFragment);
     if (_particle) {
-        _particleU = {_particle->Uniform("uViewProjection"), _particle->Uniform("uRight"),
-                      _particle->Uniform("uUp"),             _particle->Uniform("uTexture"),
-                      _particle->Uniform("uRound"),          _particle->Uniform("uAdditive")};
+        _particleU = {_particle->Uniform("uViewProjection"),
+                      _particle->Uniform("uRight"),
+                      _particle->Uniform("uUp"),
+                      _particle->Uniform("uTexture"),
+                      _particle->Uniform("uRound"),
+                      _particle->Uniform("uAdditive")};
     }
     glGenBuffers(1, &_particleBuffer);
     glGenVertexArrays(1, &_particleVao);

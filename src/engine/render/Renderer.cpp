@@ -35,7 +35,8 @@ void Renderer::BeginFrame(int viewportWidth, int viewportHeight, Color clearColo
     _particleGroupsUsed = 0;
 }
 
-void Renderer::SubmitParticles(const ParticleMaterial& material, std::span<const ParticleInstance> particles) {
+void Renderer::SubmitParticles(const ParticleMaterial& material,
+                               std::span<const ParticleInstance> particles) {
     assert(_inFrame && "SubmitParticles outside BeginFrame/EndFrame");
     if (particles.empty()) {
         return;
