@@ -1,6 +1,7 @@
 #include "scene/MainScene.h"
 
 #include "core/PlayerDataManager.h"
+#include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -319,6 +320,10 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     }
     if (engine::Text::DefaultFont() == nullptr) {
         engine::Text::SetDefaultFont(engine::SdfFont::Load("Fonts/GameFont"));
+        if (engine::Text::DefaultFont() == nullptr) {
+            // Every label of the game needs it: refuse to start rather than show a wordless game.
+            engine::Application::Quit(3, "the font \"Fonts/GameFont\" is missing or unusable (see the log)");
+        }
     }
 
     engine::ScriptedInputSource* scripted = AddSystems(scene, services);
