@@ -33,6 +33,14 @@ Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::s
       _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
       _levelColorGrid(levelColorGrid) {}
 
+Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+             std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+             std::vector<std::string>&& levelColorGrid)
+    : _levelIndex(levelIndex), _imageID(std::move(imageID)), _categoryID(std::move(categoryID)),
+      _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
+      _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
+      _levelColorGrid(std::move(levelColorGrid)) {}
+
 engine::Color Level::ParseColorString(std::string_view text) {
     std::string html;
     html.reserve(text.size() + 1);

@@ -27,6 +27,10 @@ public:
     Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
           std::string backgroundName, std::string floorColor, std::string progressBarColorString,
           const std::vector<std::string>& levelColorGrid);
+    // The same, taking over the caller's grid (building the table moves each grid in).
+    Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+          std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+          std::vector<std::string>&& levelColorGrid);
 
     int LevelIndex() const { return _levelIndex; }
     const std::string& ImageID() const { return _imageID; }

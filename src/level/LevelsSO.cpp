@@ -67,7 +67,9 @@ void LevelsSO::BuildFromDocuments() {
             SplitRow(row, grid);
         }
         _levels.emplace_back(n, std::move(imageID), std::move(categoryID), std::move(imageName),
-                             std::move(background), std::move(floorColor), std::move(progressColor), grid);
+                             std::move(background), std::move(floorColor), std::move(progressColor),
+                             std::move(grid));
+        grid = {};
     }
 }
 
