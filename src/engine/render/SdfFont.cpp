@@ -89,7 +89,7 @@ struct TableRange {
 // coordinates must fit its byte range; a compound glyph's components must fit and name existing
 // glyphs, nested no deeper than stb_truetype can follow without looping.
 std::string CheckGlyph(const std::vector<unsigned char>& ttf, const TableRange& glyf,
-                       const std::vector<uint64_t>& loca, uint32_t glyph, int depth) {
+                       const std::vector<uint64_t>& loca, uint32_t glyph, int depth, int64_t maxExtent) {
     if (depth > 8) {
         return fmt::format("glyph {} nests components too deeply", glyph);
     }
@@ -104,6 +104,15 @@ std::string CheckGlyph(const std::vector<unsigned char>& ttf, const TableRange& 
     const unsigned char* g = ttf.data() + begin;
     const uint64_t size = end - begin;
     const auto contours = static_cast<int16_t>(U16(g));
+    // The box sizes the glyph's bitmap: an inverted or enormous one would ask for a bitmap of
+    // negative or absurd size.
+    const int64_t xMin = static_cast<int16_t>(U16(g + 2));
+    const int64_t yMin = static_cast<int16_t>(U16(g + 4));
+    const int64_t xMax = static_cast<int16_t>(U16(g + 6));
+    const int64_t yMax = static_cast<int16_t>(U16(g + 8));
+    if (xMin > xMax || yMin > yMax || xMax - xMin > maxExtent || yMax - yMin > maxExtent) {
+        return fmt::format("glyph {} has an unusable bounding box", glyph);
+    }
     if (contours > 0) {
         uint64_t at = 10 + 2 * static_cast<uint64_t>(contours);
         if (at + 2 > size) {
@@ -161,7 +170,8 @@ std::string CheckGlyph(const std::vector<unsigned char>& ttf, const TableRange& 
         if (component >= glyphCount || component == glyph) {
             return fmt::format("glyph {}: component names glyph {} of {}", glyph, component, glyphCount);
         }
-        if (std::string problem = CheckGlyph(ttf, glyf, loca, component, depth + 1); !problem.empty()) {
+        if (std::string problem = CheckGlyph(ttf, glyf, loca, component, depth + 1, maxExtent);
+            !problem.empty()) {
             return problem;
         }
         at += length;
@@ -242,8 +252,15 @@ std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
             4 * static_cast<uint64_t>(longMetrics) + 2 * static_cast<uint64_t>(glyphCount - longMetrics)) {
         return "the hmtx table does not hold every glyph's metrics";
     }
+    // Glyph sizes are scaled by the line height (ascender - descender): it must be positive, and
+    // no glyph may be more than a few lines across.
+    const int64_t lineUnits = static_cast<int64_t>(static_cast<int16_t>(U16(data + hhea.offset + 4))) -
+                              static_cast<int16_t>(U16(data + hhea.offset + 6));
+    if (lineUnits <= 0) {
+        return "the line height (ascender - descender) is not positive";
+    }
     for (uint32_t i = 0; i < glyphCount; ++i) {
-        if (std::string problem = CheckGlyph(ttf, glyf, loca, i, 0); !problem.empty()) {
+        if (std::string problem = CheckGlyph(ttf, glyf, loca, i, 0, 4 * lineUnits); !problem.empty()) {
             return problem;
         }
     }
