@@ -167,6 +167,10 @@ std::string CheckGlyph(const std::vector<unsigned char>& ttf, const TableRange& 
         if (at + length > size) {
             return fmt::format("glyph {}: component beyond the glyph", glyph);
         }
+        if (!(flags & 2)) {
+            // Components placed by matching points: stb_truetype cannot place them (it asserts).
+            return fmt::format("glyph {}: a component placed by point matching", glyph);
+        }
         if (component >= glyphCount || component == glyph) {
             return fmt::format("glyph {}: component names glyph {} of {}", glyph, component, glyphCount);
         }
