@@ -27,10 +27,16 @@ TEST(FramePacer, CapsAFastLoopAtTheTargetRate) {
     FakeLoop loop;
     loop.Run(1, 0.001, 60, false);
     EXPECT_NEAR(loop.Run(600, 0.001, 60, false), 1.0 / 60, 1e-9);
-    // Vsync claimed: only a backstop 10% above the target.
+    // Vsync that paces the loop (each swap waits a refresh): the pacer never sleeps.
     FakeLoop vsync;
-    vsync.Run(1, 0.001, 60, true);
-    EXPECT_NEAR(vsync.Run(600, 0.001, 60, true), 0.9 / 60, 1e-9);
+    EXPECT_NEAR(vsync.Run(600, 1.0 / 60, 60, true), 1.0 / 60, 1e-9);
+    EXPECT_FALSE(vsync.pacer.VsyncIgnored());
+    // Vsync claimed but the swap does not wait: after a few backstop frames the full cap applies.
+    FakeLoop claimed;
+    claimed.Run(engine::FramePacer::kVsyncTrustFrames + 1, 0.001, 60, true);
+    EXPECT_TRUE(claimed.pacer.VsyncIgnored());
+    claimed.Run(1, 0.001, 60, true); // the frame that moves onto the new grid
+    EXPECT_NEAR(claimed.Run(600, 0.001, 60, true), 1.0 / 60, 1e-9);
     // No cap asked for: never sleeps.
     EXPECT_NEAR(loop.Run(10, 0.001, -1, false), 0.001, 1e-12);
 }

@@ -21,7 +21,8 @@ double FramePacer::Wait(int fps, bool vsync) {
         _next = -1.0;
         return 0.0;
     }
-    const double period = (vsync ? 0.9 : 1.0) / fps;
+    const bool trustVsync = vsync && !_vsyncIgnored;
+    const double period = (trustVsync ? 0.9 : 1.0) / fps;
     const double now = _clock();
     if (_next < 0.0 || now - _next > period) {
         _next = now + period; // first frame, or far behind: start the grid here
@@ -33,6 +34,10 @@ double FramePacer::Wait(int fps, bool vsync) {
         _sleep(slept);
     }
     _next += period;
+    if (trustVsync) {
+        _backstopFrames = slept > 0.0 ? _backstopFrames + 1 : 0;
+        _vsyncIgnored = _backstopFrames >= kVsyncTrustFrames;
+    }
     return slept;
 }
 
