@@ -1,6 +1,8 @@
 #pragma once
 
 namespace engine {
+class AudioDevice;
+class Haptics;
 class Renderer;
 class Window;
 } // namespace engine
@@ -14,6 +16,8 @@ struct SceneServices {
     bool autoplay = false;                // the built-in player drives the input
     engine::Window* window = nullptr;     // null when headless
     engine::Renderer* renderer = nullptr; // a GL renderer, or null when headless
+    engine::AudioDevice* audio = nullptr; // never null in a run: output, loopback or silent device
+    engine::Haptics* haptics = nullptr;   // never null in a run: SDL rumble or the recorder
 };
 
 } // namespace beadloom

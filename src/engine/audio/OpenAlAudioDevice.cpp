@@ -321,6 +321,13 @@ void OpenAlAudioDevice::Advance(double seconds) {
     if (_state->render == nullptr || !(seconds > 0.0)) {
         return;
     }
+    // Nothing sounding: skip the mix (its fixed cost is most of a headless frame's audio time).
+    const auto& sources = _state->sources;
+    if (std::none_of(sources.begin(), sources.end(),
+                     [](const OpenAlAudioSource* s) { return s->IsPlaying(); })) {
+        _state->pendingFrames = 0.0;
+        return;
+    }
     // At most one second per call: a long stall does not turn into a long mix.
     _state->pendingFrames = std::min(_state->pendingFrames + seconds * _state->sampleRate,
                                      static_cast<double>(_state->sampleRate));
