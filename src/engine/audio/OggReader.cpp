@@ -1,11 +1,12 @@
 #include "engine/audio/OggReader.h"
 
-#define STB_VORBIS_HEADER_ONLY
-#include <stb_vorbis.h>
+#include <vorbis/vorbisfile.h>
 
 #include <fmt/format.h>
 
+#include <algorithm>
 #include <array>
+#include <cstdio>
 #include <cstring>
 #include <memory>
 
@@ -35,10 +36,22 @@ uint32_t U32(const uint8_t* p) {
            (static_cast<uint32_t>(p[2]) << 16) | (static_cast<uint32_t>(p[3]) << 24);
 }
 
-struct VorbisCloser {
-    void operator()(stb_vorbis* v) const { stb_vorbis_close(v); }
+// The decoder reads the checked bytes from memory through its callbacks.
+struct MemoryFile {
+    std::span<const uint8_t> bytes;
+    size_t at = 0;
 };
 
+size_t Read(void* out, size_t size, size_t count, void* user) {
+    auto* f = static_cast<MemoryFile*>(user);
+    if (size == 0) {
+        return 0;
+    }
+    const size_t n = std::min(count, (f->bytes.size() - f->at) / size);
+    std::memcpy(out, f->bytes.data() + f->at, n * size);
+    f->at += n * size;
+    return n;
+}
 } // namespace
 
 bool OggReader::Sniff(std::span<const uint8_t> bytes) {
@@ -96,40 +109,63 @@ DecodeResult OggReader::Decode(std::span<const uint8_t> bytes) {
         at += size;
     }
 
-    int error = 0;
-    std::unique_ptr<stb_vorbis, VorbisCloser> vorbis(
-        stb_vorbis_open_memory(bytes.data(), static_cast<int>(bytes.size()), &error, nullptr));
-    if (!vorbis) {
+    MemoryFile file{bytes};
+    // Read as a stream (no seek callback): a clip is decoded once from its start, and the
+    // decoder's seekable open (a bisection over the whole file) has error paths that leak.
+    const ov_callbacks callbacks{Read, nullptr, nullptr, nullptr};
+    OggVorbis_File vf;
+    // On failure the decoder has released what it took; on success ov_clear does.
+    if (const int error = ov_open_callbacks(&file, &vf, nullptr, 0, callbacks); error != 0) {
         result.error = fmt::format("not a Vorbis stream (decoder error {})", error);
         return result;
     }
-    const stb_vorbis_info info = stb_vorbis_get_info(vorbis.get());
-    if (info.channels != 1 && info.channels != 2) {
-        result.error = fmt::format("{} channels (mono or stereo only)", info.channels);
+    struct Clear {
+        OggVorbis_File* vf;
+        ~Clear() { ov_clear(vf); }
+    } clear{&vf};
+    const vorbis_info* info = ov_info(&vf, -1);
+    if (info == nullptr || (info->channels != 1 && info->channels != 2)) {
+        result.error = fmt::format("{} channels (mono or stereo only)", info != nullptr ? info->channels : 0);
         return result;
     }
-    if (info.sample_rate < static_cast<unsigned>(kMinSampleRate) ||
-        info.sample_rate > static_cast<unsigned>(kMaxSampleRate)) {
-        result.error = fmt::format("a sample rate of {} Hz", info.sample_rate);
+    if (info->rate < kMinSampleRate || info->rate > kMaxSampleRate) {
+        result.error = fmt::format("a sample rate of {} Hz", info->rate);
         return result;
     }
     DecodedAudio& audio = result.audio;
-    audio.channels = info.channels;
-    audio.sampleRate = static_cast<int>(info.sample_rate);
-    constexpr int kChunkFrames = 4096;
-    std::vector<short> chunk(static_cast<size_t>(kChunkFrames * info.channels));
+    audio.channels = info->channels;
+    audio.sampleRate = static_cast<int>(info->rate);
+    std::vector<int16_t> chunk(4096 * static_cast<size_t>(audio.channels));
     for (;;) {
-        const int frames = stb_vorbis_get_samples_short_interleaved(vorbis.get(), info.channels, chunk.data(),
-                                                                    static_cast<int>(chunk.size()));
-        if (frames <= 0) {
+        int section = 0;
+        const long got = ov_read(&vf, reinterpret_cast<char*>(chunk.data()),
+                                 static_cast<int>(chunk.size() * sizeof(int16_t)), 0, 2, 1, &section);
+        if (got == 0) {
             break;
         }
-        if (audio.FrameCount() + static_cast<size_t>(frames) > kMaxClipFrames) {
+        if (got == OV_HOLE) {
+            continue; // a gap in the data: the decoder resynchronises on the next page
+        }
+        if (got < 0) {
+            result.error = fmt::format("damaged Vorbis data (decoder error {})", got);
+            audio.samples.clear();
+            return result;
+        }
+        // A chained stream may change its layout: only one layout per clip.
+        (void)section;
+        const vorbis_info* now = ov_info(&vf, -1);
+        if (now == nullptr || now->channels != audio.channels || now->rate != audio.sampleRate) {
+            result.error = "a chained stream whose channels or rate change";
+            audio.samples.clear();
+            return result;
+        }
+        const size_t samples = static_cast<size_t>(got) / sizeof(int16_t);
+        if (audio.samples.size() + samples > kMaxClipFrames * static_cast<size_t>(audio.channels)) {
             result.error = fmt::format("more than {} frames", kMaxClipFrames);
             audio.samples.clear();
             return result;
         }
-        audio.samples.insert(audio.samples.end(), chunk.begin(), chunk.begin() + frames * info.channels);
+        audio.samples.insert(audio.samples.end(), chunk.begin(), chunk.begin() + static_cast<long>(samples));
     }
     if (audio.samples.empty()) {
         result.error = "no samples";

@@ -7,10 +7,11 @@
 
 namespace engine {
 
-// Reads Ogg Vorbis clips, mono or stereo, through stb_vorbis. The decoder is handed only checked
-// bytes: the file must be a sequence of whole Ogg pages (capture pattern, version 0, segment table
-// and body inside the file) whose checksums match, and the decoded length is capped at
-// kMaxClipFrames, so a small file cannot expand into unbounded memory.
+// Reads Ogg Vorbis clips, mono or stereo, through libvorbisfile (the reference decoder). The decoder is
+// handed only checked bytes: the file must be a sequence of whole Ogg pages (capture pattern, version 0,
+// segment table and body inside the file) whose checksums match. The decoded length is capped at
+// kMaxClipFrames, so a small file cannot expand into unbounded memory. (stb_vorbis crashes on crafted setup
+// headers, and libsndfile leaks the Vorbis state of a stream it refuses: both were tried and dropped.)
 class OggReader {
 public:
     static DecodeResult Decode(std::span<const uint8_t> bytes);
