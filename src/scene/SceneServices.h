@@ -12,7 +12,7 @@ namespace beadloom {
 // What the runner hands to the scene builders: how the game is being run and the platform
 // services that outlive every scene.
 struct SceneServices {
-    bool headless = true;                 // no window, GL or audio
+    bool headless = true;                 // no window, GL or audio output
     bool autoplay = false;                // the built-in player drives the input
     engine::Window* window = nullptr;     // null when headless
     engine::Renderer* renderer = nullptr; // a GL renderer, or null when headless
