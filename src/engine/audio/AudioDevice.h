@@ -51,7 +51,8 @@ public:
     // refused by Resources, a missing file or bytes that do not decode give a warning naming the
     // clip and a silent clip (cached too, so the warning comes once).
     std::shared_ptr<const AudioClip> LoadClip(std::string_view name);
-    // A clip from decoded PCM (generated sounds, tests). Not cached.
+    // A clip from decoded PCM (generated sounds, tests). Not cached; its device buffer is kept
+    // until the device closes.
     std::shared_ptr<const AudioClip> CreateClip(std::string name, DecodedAudio audio);
 
     // Gain applied to everything the device plays, in [0, 1].
