@@ -304,8 +304,7 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
     Begin(Color(0, 0, 0, 1));
     renderer->SubmitUi(list);
     renderer->EndFrame();
-    const fs::path path =
-        fs::temp_directory_path() / ("beadloom_shot_" + std::to_string(::getpid()) + ".png");
+    const fs::path path = dataDir->Path() / "shot.png";
     ASSERT_TRUE(renderer->SaveScreenshot(path));
     int w = 0;
     int h = 0;
