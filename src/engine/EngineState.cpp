@@ -11,6 +11,7 @@
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/AssetCache.h"
+#include "engine/tween/TweenManager.h"
 #include "engine/ui/Text.h"
 
 namespace engine {
@@ -29,6 +30,7 @@ void EngineState::Reset() {
     Physics::ResetLayerCollisions();
     AssetCache::Clear();
     Text::SetDefaultFont(nullptr);
+    TweenManager::ResetForTests();
 }
 
 } // namespace engine

@@ -7,8 +7,9 @@ namespace engine {
 //
 // Reset covers: the clock, the quit request, input, the screen size, the shared random source,
 // the log counters and quiet switch, the resource root, the data-folder override, the main preferences store
-// (closed: memory-only and empty), the layer collision matrix, the mesh and texture cache and the
-// default font. An engine service that keeps process-wide state adds its reset to Reset.
+// (closed: memory-only and empty), the layer collision matrix, the mesh and texture cache, the
+// default font and the running tweens. An engine service that keeps process-wide state adds its reset to
+// Reset.
 //
 // Deliberately left alone: the object registry and the transform version counter (generations and
 // versions only ever grow, so a handle or cached version from an earlier test can never match a

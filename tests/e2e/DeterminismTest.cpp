@@ -29,6 +29,10 @@ namespace {
 constexpr uint64_t kSeed = 20240611;
 // 60 s of game time: level 1 is won (after about 53 s) and level 2 has started.
 constexpr int kFrames = 3600;
+// The hash of that run. The release and the sanitizer (Debug) builds agree on it. A change that
+// alters play on purpose (physics settings, a timing, the built-in player) changes it: check the
+// game still plays as intended, then put the printed value here in the same commit.
+constexpr uint64_t kGoldenHash = 0x639267f6b8afb68eull;
 
 // FNV-1a, 64 bits.
 class Hash {
@@ -112,7 +116,7 @@ protected:
 
 } // namespace
 
-TEST_F(Determinism, SeededRunGivesTheSameHashEveryTime) {
+TEST_F(Determinism, SeededRunGivesTheSameHashEveryTimeAndTheGoldenOne) {
     const RunResult first = Run(kSeed, kFrames);
     const RunResult second = Run(kSeed, kFrames);
 
@@ -121,6 +125,7 @@ TEST_F(Determinism, SeededRunGivesTheSameHashEveryTime) {
     EXPECT_GT(first.paintedPixels, 0);
     EXPECT_EQ(first.savedLevel, 2);
     EXPECT_EQ(first.hash, second.hash) << std::hex << first.hash << " vs " << second.hash;
+    EXPECT_EQ(first.hash, kGoldenHash) << "play changed: the run now hashes to " << std::hex << first.hash;
     EXPECT_EQ(first.beads, second.beads);
     EXPECT_EQ(first.paintedPixels, second.paintedPixels);
     EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
