@@ -83,6 +83,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
+        // Standard output carries the report alone: the log writes to standard error.
         std::cout << text << std::flush;
         return true;
     }
@@ -110,10 +111,6 @@ int main(int argc, char** argv) {
         std::fputs(beadloom::RunnerUsage(), stdout);
         return 0;
     }
-    if (o.report && *o.report == "-") {
-        // Standard output carries the report alone; log lines stay on standard error.
-    }
-
     if (o.resources) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*o.resources, ec)) {
