@@ -400,6 +400,7 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
     tutorial.colorHandTutorialTemplate = TutorialTemplates::ColorHand();
     tutorial.colorsInputContainer = strip.content;
     tutorial.tutorialSlide = &slide;
+    tutorial.dragHand = &TutorialTemplates::BuildDragHand(scene, &slideCanvas.transform());
     tutorial.levelsForTutorial = s.extras.levelsForTutorial;
 
     GameObject& flow = scene.CreateGameObject("GameManager");
