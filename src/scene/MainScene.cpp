@@ -40,7 +40,9 @@
 #include "gameplay/TutorialTemplates.h"
 #include "level/GameManager.h"
 #include "level/ImageGenerator.h"
+#include "level/Level.h"
 #include "level/LevelLoader.h"
+#include "level/LevelProgressKeeper.h"
 #include "level/WinAnimation.h"
 #include "scene/AutoAdvance.h"
 #include "scene/AutoPlayer.h"
@@ -410,9 +412,25 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
                                      const std::shared_ptr<engine::Mesh>& model) {
         spawner.SpawnPellets(colors, model);
     };
-    loader.generateInputColors = [&palette](std::vector<std::string>& colors) {
-        palette.GenerateInputColors(colors);
+    auto& progressKeeper = flow.AddComponent<LevelProgressKeeper>();
+    progressKeeper.imageGenerator = picture.generator;
+    loader.levelBuilt = [&progressKeeper](const Level& record, bool fromCollection,
+                                          std::vector<std::string>& colors) {
+        progressKeeper.LevelBuilt(record, fromCollection, colors);
     };
+    loader.generateInputColors =
+        [&palette, &progressKeeper,
+         buttons = engine::Handle<engine::GameObject>(strip.content)](std::vector<std::string>& colors) {
+            palette.GenerateInputColors(colors);
+            engine::GameObject* content = buttons.Get();
+            if (progressKeeper.RestoredTotal() > 0 && content != nullptr) {
+                for (engine::Transform* child : content->transform().Children()) {
+                    if (auto* button = child->gameObject().GetComponent<InputColor>()) {
+                        button->RestorePainted(progressKeeper.RestoredCount(button->MyColor()));
+                    }
+                }
+            }
+        };
     loader.highResColoredImage = picture.finished;
     loader.imageNameTagText = &tagText;
     loader.progressBarImage = &fill;
