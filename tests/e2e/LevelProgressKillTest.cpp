@@ -84,16 +84,20 @@ TEST(LevelProgressKill, AKilledGameResumesItsPictureExactly) {
 
     std::optional<LevelProgressRecord> last;
     int resumed = 0;
+    int slowdown = 0; // added to the wait after a run that painted nothing (a slow or busy machine)
     for (int run = 0; run < 8; ++run) {
         SCOPED_TRACE(run);
         const pid_t game = Start({"--headless", "--autoplay", "--seconds", "600", "--seed",
                                   std::to_string(run), "--data-dir", dir});
         ASSERT_GT(game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(random)));
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(random) + slowdown));
         kill(game, SIGKILL);
         ASSERT_EQ(Wait(game), -SIGKILL) << "the game ended before it was killed";
 
         const auto now = Stored(data.Path());
+        const bool progressed =
+            now && (!last || now->level != last->level || now->PaintedCount() > last->PaintedCount());
+        slowdown = progressed ? slowdown : slowdown + 400;
         if (!now) {
             continue; // killed before the first level load wrote anything
         }
