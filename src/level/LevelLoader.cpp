@@ -16,9 +16,31 @@
 
 namespace beadloom {
 
-void LevelLoader::Initialize() {
-    levelSO.LoadLevels();
-    GameData::numberOfLevels = XMLLoader::ReturnNumberOfLevels();
+bool LevelLoader::Initialize() {
+    const bool loaded = levelSO.LoadLevels();
+    GameData::numberOfLevels = levelSO.HighestLevelIndex();
+    return loaded;
+}
+
+std::string LevelLoader::LevelProblem(int levelIndex) const {
+    const Level& record = levelSO.ReturnLevelOfIndex(levelIndex);
+    if (record.IsEmpty()) {
+        std::string reason = levelSO.LeftOutReason(levelIndex);
+        return reason.empty() ? "not in the level table" : "left out of the level table: " + reason;
+    }
+    const std::vector<std::string>& grid = record.LevelColorGrid();
+    if (grid.empty()) {
+        return "picture \"" + record.ImageID() + "\" has no grid in the grid document";
+    }
+    if (std::string problem = Level::GridProblem(grid); !problem.empty()) {
+        return "picture \"" + record.ImageID() + "\": " + problem;
+    }
+    for (size_t k = 0; k < grid.size(); ++k) {
+        if (!Level::IsColumnZero(static_cast<int>(k)) && Level::IsPaintableCell(grid[k])) {
+            return {};
+        }
+    }
+    return "picture \"" + record.ImageID() + "\" has no paintable cell";
 }
 
 bool LevelLoader::LoadLevel(int levelIndex) {
@@ -36,8 +58,8 @@ bool LevelLoader::LoadLevel(int levelIndex) {
 bool LevelLoader::LoadLevelFromImage(const std::string& imageName) {
     EventsManager::OnLevelPreload();
     EventsManager::OnLevelPreloadFromCollection();
-    if (!LevelsSO::IsPlainName(imageName)) {
-        engine::Debug::LogWarning("Picture id \"{}\" is not a plain name; not loaded", imageName);
+    if (!LevelsSO::IsSafeName(imageName)) {
+        engine::Debug::LogWarning("Picture id \"{}\" is not a safe resource name; not loaded", imageName);
         return false;
     }
     const Level& record = levelSO.ReturnLevelWithImageID(imageName);
@@ -66,11 +88,12 @@ void LevelLoader::Dress(const Level& record, bool fromCollection) {
     // both become resource paths.
     const auto showPicture = [&] {
         _dressing.finishedPicture.clear();
-        if (LevelsSO::IsPlainName(record.ImageID())) {
+        if (LevelsSO::IsSafeName(record.ImageID())) {
             _dressing.finishedPicture = "ImagesCL/" + record.ImageID();
         } else {
-            engine::Debug::LogWarning("Level {}: picture id \"{}\" is not a plain name; no picture shown",
-                                      record.LevelIndex(), record.ImageID());
+            engine::Debug::LogWarning(
+                "Level {}: picture id \"{}\" is not a safe resource name; no picture shown",
+                record.LevelIndex(), record.ImageID());
         }
         ImageGenerator::ShowImageResource(highResColoredImage.Get(), _dressing.finishedPicture);
     };
@@ -83,11 +106,12 @@ void LevelLoader::Dress(const Level& record, bool fromCollection) {
     const auto showBackground = [&] {
         _dressing.background.clear();
         const std::string& name = record.BackgroundName();
-        if (LevelsSO::IsPlainName(name)) {
+        if (LevelsSO::IsSafeName(name)) {
             _dressing.background = "Sprites/" + name;
         } else if (!name.empty()) {
-            engine::Debug::LogWarning("Level {}: background name \"{}\" is not a plain name; no background",
-                                      record.LevelIndex(), name);
+            engine::Debug::LogWarning(
+                "Level {}: background name \"{}\" is not a safe resource name; no background",
+                record.LevelIndex(), name);
         }
         ImageGenerator::ShowImageResource(background.Get(), _dressing.background);
     };

@@ -75,9 +75,14 @@ public:
     };
     const Dressing& CurrentDressing() const { return _dressing; }
 
-    // Loads XMLs/levels and XMLs/gridscl, builds the level table and sets GameData::numberOfLevels.
-    // Called once, before the first level loads.
-    void Initialize();
+    // Loads XMLs/levels and XMLs/gridscl, builds the level table and sets GameData::numberOfLevels
+    // to the number of the table's last level. Called once, before the first level loads. False
+    // when a document is missing or not well-formed (levelSO.LoadError() says which and where).
+    bool Initialize();
+    // Why level `levelIndex` of the endless sequence cannot be played: not in the table (with the
+    // reason it was left out), no grid, a grid the picture grid refuses, or nothing to paint.
+    // "" for a playable level. Logs nothing and changes nothing.
+    std::string LevelProblem(int levelIndex) const;
     // Builds level `levelIndex` of the endless sequence. False when the load stopped on bad data.
     bool LoadLevel(int levelIndex);
     // Builds the level whose picture id is `imageName` (a replay from the collection).

@@ -236,7 +236,7 @@ TEST_F(LevelLoaderTest, MissingLevelOrPictureStopsAfterThePreloadEvents) {
          "../heart",
          0,
          LogLevel::Warning,
-         "\"../heart\" is not a plain name",
+         "\"../heart\" is not a safe resource name",
          {"LevelPreload", "LevelPreloadFromCollection"}},
     };
     for (const auto& c : cases) {
