@@ -13,6 +13,8 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
@@ -81,6 +83,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
+        // Standard output carries the report alone: the log writes to standard error.
         std::cout << text << std::flush;
         return true;
     }
@@ -108,10 +111,6 @@ int main(int argc, char** argv) {
         std::fputs(beadloom::RunnerUsage(), stdout);
         return 0;
     }
-    if (o.report && *o.report == "-") {
-        // Standard output carries the report alone; log lines stay on standard error.
-    }
-
     if (o.resources) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*o.resources, ec)) {
@@ -167,8 +166,18 @@ int main(int argc, char** argv) {
         frameLimit = 600; // a run without a display always ends
     }
 
+    // Headless runs mix into the loopback device (at a low rate: nobody listens), advanced with the
+    // game's clock so sounds end in game time. Declared before the scenes so it outlives them.
+    engine::AudioOptions audioOptions;
+    audioOptions.loopbackOnly = headless;
+    audioOptions.loopbackSampleRate = headless ? 22050 : 44100;
+    const std::unique_ptr<engine::AudioDevice> audio = engine::AudioDevice::Open(audioOptions);
+    const std::unique_ptr<engine::Haptics> haptics = engine::Haptics::Open(headless);
+
     beadloom::SceneServices services;
     services.headless = headless;
+    services.audio = audio.get();
+    services.haptics = haptics.get();
     services.autoplay = o.autoplay;
     services.window = window.get();
     services.renderer = renderer.get();
@@ -205,6 +214,7 @@ int main(int argc, char** argv) {
         const double cpu0 = ThreadCpuSeconds();
         const int64_t stepsBefore = engine::Time::FixedStepCount();
         manager.RunFrame(dt);
+        audio->Advance(dt);
         record.frameCpuMs.push_back((ThreadCpuSeconds() - cpu0) * 1000.0);
         if (engine::Time::FixedStepCount() != stepsBefore && manager.Current() != nullptr) {
             if (const auto* world = manager.Current()->GetSystem<engine::PhysicsWorld>()) {

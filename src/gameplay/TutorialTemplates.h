@@ -13,8 +13,8 @@ struct TutorialLook {
     float slideOutlineWidth = 7.0f;
     float slideTextHeight = 0.40f; // where the text sits, as a share of the screen's height
     float handSize = 110.0f;       // the pointing hand on a palette button
-    float cursorSize = 110.0f;
-    float handLift = 40.0f; // fingertip above the button's centre (at its upper edge)
+    float cursorSize = 110.0f;     // the cursor hand
+    float handLift = 40.0f;        // fingertip above the button's centre (at its upper edge)
     // The dragging hand over the floor: where it sweeps (share of the screen's height, from the
     // bottom), how far to each side and how long one sweep there and back takes.
     std::string dragText = "Drag to collect the beads";

@@ -1,4 +1,4 @@
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <nlohmann/json.hpp>
 

@@ -1,7 +1,7 @@
 // The real game, rendered offscreen: at the start of level 1 the screenshot shows the blank
 // picture, the palette and the beads on the floor.
 
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <stb_image.h>
 

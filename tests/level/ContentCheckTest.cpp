@@ -6,6 +6,8 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
+#include "support/GameTest.h"
+
 #include <gtest/gtest.h>
 
 #include "support/SceneTest.h"
@@ -24,16 +26,11 @@ using engine::Resources;
 
 namespace {
 
-class ContentCheckTest : public ::testing::Test {
+class ContentCheckTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        _oldRoot = Resources::Root();
+        GameTest::SetUp();
         engine::Debug::SetQuiet(true);
-    }
-    void TearDown() override {
-        engine::Debug::SetQuiet(false);
-        XMLLoader::Clear();
-        Resources::SetRoot(_oldRoot);
     }
     int Check(const std::filesystem::path& root) {
         Resources::SetRoot(root);
@@ -45,7 +42,6 @@ protected:
     static std::filesystem::path Pack(const std::string& name) {
         return std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "levels" / name;
     }
-    std::filesystem::path _oldRoot;
     std::string _output;
 };
 
