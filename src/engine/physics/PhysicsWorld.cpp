@@ -175,6 +175,7 @@ PhysicsWorld::Settings PhysicsWorld::BulletDefaults() {
     s.hullMargin = 0.04f;
     s.shrinkHullByMargin = false;
     s.hullMaxVertices = 42;
+    s.fitPrimitives = 0;
     s.polyhedralHulls = false;
     s.ccdMotionThreshold = 0.0f;
     s.ccdSweptSphereRadius = 0.0f;
@@ -195,7 +196,10 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.sleepDelay = 0.5f;
     s.hullMargin = 0.04f; // hull shrunk by the margin: the shape matches the mesh
     s.shrinkHullByMargin = true;
-    s.hullMaxVertices = 42;       // all points of the bead models: fewer flatten the round ones
+    s.hullMaxVertices = 42; // all points of the bead models: fewer flatten the round ones
+    // Dice and donuts as a box and a swept disc; the ball and the capsule keep their hulls: as a
+    // true sphere and capsule they roll on and the heap is 95% asleep only after 5 s.
+    s.fitPrimitives = PhysicsWorld::FitKinds({PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc});
     s.polyhedralHulls = false;    // face clipping costs about twice as much per step here
     s.ccdMotionThreshold = 0.25f; // half a bead per step (12.5 units/s): the fall from 15 units
     s.ccdSweptSphereRadius = 0.15f;
@@ -1121,6 +1125,16 @@ size_t PhysicsWorld::SleepingBodyCount() const {
 }
 
 std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<Mesh>& mesh) {
+    const HullEntry* e = EntryFor(mesh);
+    return e != nullptr ? e->shape : nullptr;
+}
+
+PrimitiveFit::Result PhysicsWorld::PrimitiveFor(const std::shared_ptr<Mesh>& mesh) {
+    const HullEntry* e = EntryFor(mesh);
+    return e != nullptr ? e->fit : PrimitiveFit::Result{};
+}
+
+const PhysicsWorld::HullEntry* PhysicsWorld::EntryFor(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh) {
         return nullptr;
     }
@@ -1129,7 +1143,7 @@ std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<M
     if (it != _hulls.end()) {
         const HullEntry& e = it->second;
         if (e.mesh.lock() == mesh && e.data == vertices.data() && e.vertexCount == vertices.size()) {
-            return e.shape;
+            return &e;
         }
     }
     // Forget hulls of meshes that are gone before adding one.
@@ -1144,6 +1158,7 @@ std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<M
     const std::vector<glm::vec3> hullPoints = ConvexHullBuilder::Build(
         points, _settings.shrinkHullByMargin ? margin : 0.0f, _settings.hullMaxVertices);
     std::shared_ptr<btConvexHullShape> shape;
+    PrimitiveFit::Result fit;
     if (hullPoints.size() < 4) {
         Debug::LogWarning("MeshCollider: mesh '{}' has no volume ({} vertices); it collides with nothing",
                           mesh->Name(), vertices.size());
@@ -1155,9 +1170,12 @@ std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<M
             shape->initializePolyhedralFeatures();
         }
         shape->recalcLocalAabb();
+        // Fitted to the full hull's vertices (inner vertices are no part of the outline).
+        fit = PrimitiveFit::Find(ConvexHullBuilder::Build(points, 0.0f, static_cast<int>(points.size())));
     }
-    _hulls[mesh.get()] = HullEntry{mesh, vertices.data(), vertices.size(), shape};
-    return shape;
+    HullEntry& entry = _hulls[mesh.get()];
+    entry = HullEntry{mesh, vertices.data(), vertices.size(), shape, fit};
+    return &entry;
 }
 
 } // namespace engine
