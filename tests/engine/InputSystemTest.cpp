@@ -205,3 +205,25 @@ TEST_F(InputSystem_, SdlSourceFollowsOneFamilyOfPointerEvents) {
     EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
     events.clear();
 }
+
+TEST_F(InputSystem_, TheMouseWheelAddsUpWithinAFrameAndLastsOneFrame) {
+    std::vector<PlatformEvent> events;
+    auto source =
+        std::make_unique<SdlInputSource>([&events]() -> const std::vector<PlatformEvent>& { return events; },
+                                         []() { return glm::vec2(720, 1280); });
+    scene->AddSystem<InputSystem>(std::move(source));
+    auto wheel = [](float dx, float dy, bool fromTouch = false) {
+        PlatformEvent e;
+        e.type = PlatformEvent::Type::MouseWheel;
+        e.dx = dx;
+        e.dy = dy;
+        e.fromTouch = fromTouch;
+        return e;
+    };
+    events = {wheel(0, 1), wheel(0, 2), wheel(1, 0), wheel(0, 5, true)};
+    Step();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(1, 3)) << "a wheel made from touches is not a wheel";
+    events.clear();
+    Step();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0, 0));
+}

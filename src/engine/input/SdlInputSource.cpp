@@ -97,6 +97,11 @@ void SdlInputSource::Translate(const PlatformEvent& e, std::vector<InputEvent>& 
             out.push_back(InputEvent::Key(KeyFromSdl(e.key), false));
         }
         break;
+    case T::MouseWheel:
+        if (!e.fromTouch) {
+            out.push_back(InputEvent::Scroll({e.dx, e.dy}));
+        }
+        break;
     case T::Quit:
     case T::Resize: break;
     }
