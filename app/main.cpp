@@ -77,6 +77,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["errors"] = engine::Debug::ErrorCount();
     j["peak_rss_mb"] = PeakRssMb();
     j["levels_won"] = beadloom::RunStats::levelsWon;
+    j["levels_abandoned"] = beadloom::RunStats::levelsAbandoned;
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
     const std::string text = j.dump(2) + "\n";

@@ -2,6 +2,7 @@
 
 #include "core/EventsManager.h"
 #include "core/GameData.h"
+#include "core/RunStats.h"
 #include "engine/Debug.h"
 
 #include <algorithm>
@@ -12,12 +13,14 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SceneCamera.h"
+#include "engine/ui/EventSystem.h"
 #include "gameplay/PelletMove.h"
 #include "gameplay/PelletSetup.h"
 #include "gameplay/PipeControl.h"
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <limits>
 
 namespace beadloom {
@@ -56,6 +59,48 @@ glm::vec2 AutoPlayer::ScreenOf(const glm::vec3& world) const {
     return {p.x, p.y};
 }
 
+bool AutoPlayer::OnScreen(glm::vec2 screen) const {
+    return screen.x > 2 && screen.y > 2 && screen.x < static_cast<float>(engine::Screen::Width()) - 2 &&
+           screen.y < static_cast<float>(engine::Screen::Height()) - 2;
+}
+
+bool AutoPlayer::OpenAt(const glm::vec3& world) const {
+    // The tube may stand a little beyond the floor's edge, where a press would miss the floor.
+    if (std::abs(world.x - floorCenter.x) > floorHalfSize.x * 0.95f ||
+        std::abs(world.z - floorCenter.z) > floorHalfSize.y * 0.95f) {
+        return false;
+    }
+    const glm::vec2 screen = ScreenOf(world);
+    if (!OnScreen(screen)) {
+        return false;
+    }
+    engine::EventSystem* ui = scene().GetSystem<engine::EventSystem>();
+    return ui == nullptr || ui->RaycastAll(screen).empty();
+}
+
+glm::vec3 AutoPlayer::OpenFloorNear(const glm::vec3& near) const {
+    if (OpenAt(near)) {
+        return near;
+    }
+    constexpr int kSteps = 9;
+    glm::vec3 best = floorPoint;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int row = 0; row < kSteps; ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+            const float rx = static_cast<float>(column) / static_cast<float>(kSteps - 1) * 2.0f - 1.0f;
+            const float rz = static_cast<float>(row) / static_cast<float>(kSteps - 1) * 2.0f - 1.0f;
+            const glm::vec3 p =
+                floorCenter + glm::vec3(rx * floorHalfSize.x * 0.9f, 0.0f, rz * floorHalfSize.y * 0.9f);
+            const glm::vec2 d(p.x - near.x, p.z - near.z);
+            if (glm::dot(d, d) < bestDistance && OpenAt(p)) {
+                bestDistance = glm::dot(d, d);
+                best = p;
+            }
+        }
+    }
+    return best;
+}
+
 void AutoPlayer::Release() {
     if (input != nullptr && _held) {
         input->SetPointer(input->PointerPosition(), false);
@@ -67,8 +112,11 @@ bool AutoPlayer::PressAt(const glm::vec3& point) {
     if (input == nullptr) {
         return false;
     }
-    _fingerFloor = point;
-    input->SetPointer(ScreenOf(point), true);
+    // The tube follows the finger's motion, not its place: where the tube stands under the
+    // picture or a button, the finger goes down on the nearest open floor instead.
+    _fingerFloor = OpenFloorNear(point);
+    _grabOffset = _fingerFloor - point;
+    input->SetPointer(ScreenOf(_fingerFloor), true);
     _held = true;
     return true;
 }
@@ -138,6 +186,17 @@ bool AutoPlayer::ChooseColour() {
         return false;
     }
     Release();
+    if (!pick->visible) {
+        // Out of view: turn the wheel over a button in view, towards the one wanted.
+        const auto inView =
+            std::find_if(buttons.begin(), buttons.end(), [](const PaletteButton& b) { return b.visible; });
+        if (inView == buttons.end()) {
+            return false;
+        }
+        input->MoveTo(inView->screenPoint);
+        input->Scroll({0.0f, pick->screenPoint.x < inView->screenPoint.x ? 1.0f : -1.0f});
+        return true;
+    }
     input->Tap(pick->screenPoint);
     return true;
 }
@@ -205,6 +264,7 @@ void AutoPlayer::Update() {
         }
         Release();
         _phase = Phase::Idle;
+        ++RunStats::levelsAbandoned;
         EventsManager::OnLoadNextLevel();
         return;
     }
@@ -217,7 +277,7 @@ void AutoPlayer::Update() {
         // Tap open floor once the palette has chosen its colour.
         if (++_framesWaiting > 3 && input->PendingFrames() == 0) {
             Release();
-            input->Tap(ScreenOf(floorPoint));
+            input->Tap(ScreenOf(OpenFloorNear(floorPoint)));
             _framesWaiting = 0;
         }
         return;
@@ -263,7 +323,7 @@ void AutoPlayer::Update() {
     }
     // The tube stops at its limits while a finger may go on: when the two have drifted apart, lift
     // the finger and put it down over the tube again.
-    const glm::vec2 drift(_fingerFloor.x - mouth.x, _fingerFloor.z - mouth.z);
+    const glm::vec2 drift(_fingerFloor.x - _grabOffset.x - mouth.x, _fingerFloor.z - _grabOffset.z - mouth.z);
     if (glm::dot(drift, drift) > 1.0f) {
         Release();
         return;
@@ -277,9 +337,7 @@ void AutoPlayer::Update() {
         delta *= std::min(1.0f, step / distance);
         _fingerFloor += delta;
         const glm::vec2 screen = ScreenOf(_fingerFloor);
-        const bool onScreen = screen.x > 2 && screen.y > 2 && screen.x < engine::Screen::Width() - 2 &&
-                              screen.y < engine::Screen::Height() - 2;
-        if (!onScreen) {
+        if (!OnScreen(screen)) {
             // The finger ran off the glass: lift it and put it down over the tube again.
             Release();
             return;

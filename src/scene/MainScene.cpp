@@ -440,10 +440,14 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
         player.input = scripted;
         player.tube = &tube;
         player.floorPoint = s.floor.center + glm::vec3(0, 0, -s.floor.depth * 0.3f);
+        player.floorCenter = s.floor.center;
+        player.floorHalfSize = {s.floor.width / 2, s.floor.depth / 2};
         engine::Canvas* uiCanvas = ui.GetComponent<engine::Canvas>();
         engine::GameObject* content = strip.content;
-        player.palette = [uiCanvas, content]() {
+        engine::GameObject* viewport = strip.viewport;
+        player.palette = [uiCanvas, content, viewport]() {
             std::vector<AutoPlayer::PaletteButton> out;
+            const auto view = engine::RectTransform::Of(*viewport).GetWorldCorners();
             for (engine::Transform* child : content->transform().Children()) {
                 const auto* button = child->gameObject().GetComponent<InputColor>();
                 if (button == nullptr || !child->gameObject().ActiveInHierarchy()) {
@@ -452,7 +456,8 @@ void BuildMainScene(Scene& scene, const SceneServices& services, const MainScene
                 const auto corners = engine::RectTransform::Of(child->gameObject()).GetWorldCorners();
                 const glm::vec3 centre = (corners[0] + corners[2]) * 0.5f;
                 const glm::vec4 screen = uiCanvas->CanvasToScreen() * glm::vec4(centre, 1.0f);
-                out.push_back({button->MyColor(), {screen.x, screen.y}, !button->IsCompleted()});
+                const bool visible = centre.x > view[0].x && centre.x < view[2].x;
+                out.push_back({button->MyColor(), {screen.x, screen.y}, !button->IsCompleted(), visible});
             }
             return out;
         };
