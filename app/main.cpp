@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "beadloom: the renderer could not be set up (see the log)\n");
             return 1;
         }
-        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+        engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
     }
     // Headless and offscreen runs go as fast as they can on a fixed clock unless told otherwise.
     const bool fastClock = headless || o.offscreen;
@@ -193,7 +193,7 @@ int main(int argc, char** argv) {
             if (window->QuitRequested()) {
                 break;
             }
-            engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+            engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
         }
         double dt;
         if (useFixedDt) {
