@@ -28,7 +28,7 @@ struct MainSceneSettings {
         float depth = 13.0f;                  // along z
         int tilesX = 4;
         int tilesZ = 4;
-        float wallHeight = 1.2f;
+        float wallHeight = 0.7f;
         float wallThickness = 0.4f;
         engine::Color wallColor{1.0f, 1.0f, 1.0f, 1.0f};
     } floor;
