@@ -47,19 +47,24 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "the run failed (status %d)\n", status);
         return 1;
     }
-    const auto j = nlohmann::json::parse(out);
-    const double sim = j["sim_seconds"].get<double>();
-    const double wall = j["wall_seconds"].get<double>();
-    const double ratio = wall > 0 ? sim / wall : 0.0;
-    std::printf("levels won          %d of %s\n", j["levels_won"].get<int>(), levels.c_str());
-    std::printf("simulated / wall    %.1f s / %.2f s = %.0fx real time   (target: >= 100x)\n", sim, wall,
-                ratio);
-    std::printf("peak memory         %.1f MB                             (target: <= 150 MB)\n",
-                j["peak_rss_mb"].get<double>());
-    std::printf("frame cpu p50 / p99 %.3f / %.3f ms\n", j["frame_cpu_ms_p50"].get<double>(),
-                j["frame_cpu_ms_p99"].get<double>());
-    std::printf("physics p50 / p99   %.3f / %.3f ms\n", j["physics_ms_p50"].get<double>(),
-                j["physics_ms_p99"].get<double>());
-    std::printf("warnings / errors   %d / %d\n", j["warnings"].get<int>(), j["errors"].get<int>());
+    try {
+        const auto j = nlohmann::json::parse(out);
+        const double sim = j["sim_seconds"].get<double>();
+        const double wall = j["wall_seconds"].get<double>();
+        const double ratio = wall > 0 ? sim / wall : 0.0;
+        std::printf("levels won          %d of %s\n", j["levels_won"].get<int>(), levels.c_str());
+        std::printf("simulated / wall    %.1f s / %.2f s = %.0fx real time   (target: >= 100x)\n", sim, wall,
+                    ratio);
+        std::printf("peak memory         %.1f MB                             (target: <= 150 MB)\n",
+                    j["peak_rss_mb"].get<double>());
+        std::printf("frame cpu p50 / p99 %.3f / %.3f ms\n", j["frame_cpu_ms_p50"].get<double>(),
+                    j["frame_cpu_ms_p99"].get<double>());
+        std::printf("physics p50 / p99   %.3f / %.3f ms\n", j["physics_ms_p50"].get<double>(),
+                    j["physics_ms_p99"].get<double>());
+        std::printf("warnings / errors   %d / %d\n", j["warnings"].get<int>(), j["errors"].get<int>());
+    } catch (const nlohmann::json::exception& e) {
+        std::fprintf(stderr, "the run's report is not what was expected: %s\n", e.what());
+        return 1;
+    }
     return 0;
 }

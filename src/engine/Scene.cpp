@@ -1,6 +1,7 @@
 #include "engine/Scene.h"
 
 #include "engine/Time.h"
+#include "engine/tween/TweenManager.h"
 
 #include <algorithm>
 #include <cassert>
@@ -246,6 +247,7 @@ void Scene::RunFrame(double unscaledDeltaSeconds) {
     ForEachStartedLive(Component::kNoUpdate, [](Component& c) { c.Update(); });
     _routines.ResumeFrame();
     ForEachStartedLive(Component::kNoLateUpdate, [](Component& c) { c.LateUpdate(); });
+    TweenManager::Update(Time::DeltaTime(), Time::UnscaledDeltaTime());
 
     // 5. Render.
     for (auto& s : _systems) {

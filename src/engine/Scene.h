@@ -120,7 +120,7 @@ public:
     //      (physics), systems' AfterFixedStep (trigger reports);
     //   3. systems' SampleInput;
     //   4. Start for components not yet started, Update, routines waiting for the next frame,
-    //      seconds or a condition, LateUpdate;
+    //      seconds or a condition, LateUpdate, tweens (TweenManager::Update);
     //   5. systems' Render;
     //   6. end-of-frame routines;
     //   7. deferred destruction; systems' EndFrame.

@@ -3,19 +3,23 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
-#include "engine/Random.h"
 
 #include <glm/vec2.hpp>
 
 #include <cstdint>
 #include <vector>
 
+namespace engine {
+class ParticleSystem;
+}
+
 namespace beadloom {
 
 // A small burst of paper confetti drawn in the UI, played each time its object is shown: pieces
-// (plain UI quads under the object) shoot out from its centre, fall, spin and fade out over
-// `lifetime` seconds, then stay hidden until the next showing. Units are canvas units and
-// seconds. Its own random stream (seeded by `seed` and the play count) keeps the game's shared
+// shoot out from its centre in an upward fan, fall, spin, flutter and fade out over `lifetime`
+// seconds. The pieces are particles of an engine::ParticleSystem drawn on the canvas by a
+// UiParticleRenderer, both added to this object on Awake. Units are canvas units and seconds.
+// The system's own random stream (seeded by `seed` and the play count) keeps the game's shared
 // one untouched, so a seeded run stays repeatable.
 class ConfettiBurst : public engine::Component {
 public:
@@ -34,25 +38,13 @@ public:
     int VisiblePieces() const;
 
 protected:
+    void Awake() override;
     void OnEnable() override;
-    void OnDisable() override;
-    void Update() override;
 
 private:
-    struct Piece {
-        engine::Handle<engine::GameObject> object;
-        glm::vec2 position{0.0f};
-        glm::vec2 velocity{0.0f};
-        float angle = 0.0f;
-        float spin = 0.0f;
-        engine::Color color;
-    };
-    void Play();
-    void Place(Piece& piece, float alpha);
+    void Configure(engine::ParticleSystem& system) const;
 
-    std::vector<Piece> _pieces;
-    engine::Random _random;
-    float _age = 0.0f;
+    engine::Handle<engine::ParticleSystem> _system;
     int _plays = 0;
 };
 

@@ -4,21 +4,37 @@
 
 #include <fmt/format.h>
 
+#include <cmath>
 #include <string_view>
 
 namespace beadloom {
 
-const nlohmann::json* SettingsReader::Find(const char* path) const {
+std::string SettingsReader::Written(const nlohmann::json& value) {
+    return value.dump();
+}
+
+const nlohmann::json* SettingsReader::Find(const char* path) {
+    _asked.insert(path);
     const nlohmann::json* node = &_root;
     std::string_view rest(path);
+    std::string walked;
     while (!rest.empty()) {
-        const size_t dot = rest.find('.');
-        const std::string key(rest.substr(0, dot));
         if (!node->is_object()) {
+            const std::string section = walked.empty() ? std::string("(the document)") : walked;
+            if (_badSections.insert(section).second) {
+                ++_errors;
+                engine::Debug::LogError(
+                    "{}: {}: expected an object of settings, found {}; its defaults are kept", _file, section,
+                    node->type_name());
+            }
             return nullptr;
         }
+        const size_t dot = rest.find('.');
+        const std::string key(rest.substr(0, dot));
+        walked += walked.empty() ? key : "." + key;
         auto it = node->find(key);
         if (it == node->end()) {
+            Warning(path, "missing");
             return nullptr;
         }
         node = &*it;
@@ -27,133 +43,199 @@ const nlohmann::json* SettingsReader::Find(const char* path) const {
     return node;
 }
 
-void SettingsReader::Error(const char* path, const std::string& what) {
+void SettingsReader::Error(const std::string& path, const std::string& what) {
     ++_errors;
     engine::Debug::LogError("{}: {}: {}; the default is kept", _file, path, what);
 }
 
+void SettingsReader::Warning(const std::string& path, const std::string& what) {
+    ++_warnings;
+    engine::Debug::LogWarning("{}: {}: {}; the default is kept", _file, path, what);
+}
+
+bool SettingsReader::WholeNumber(const nlohmann::json& n, long long min, long long max, long long& out,
+                                 std::string& why) {
+    if (!n.is_number_integer()) {
+        why = "expected a whole number";
+        return false;
+    }
+    // Unsigned numbers beyond the signed range would wrap in get<long long>: compare them unsigned.
+    const bool tooLarge =
+        n.is_number_unsigned() && n.get<unsigned long long>() > static_cast<unsigned long long>(max);
+    if (tooLarge || n.get<long long>() < min || n.get<long long>() > max) {
+        why = fmt::format("{} is outside {} .. {}", Written(n), min, max);
+        return false;
+    }
+    out = n.get<long long>();
+    return true;
+}
+
+bool SettingsReader::RealNumber(const nlohmann::json& n, float min, float max, float& out, std::string& why) {
+    if (!n.is_number()) {
+        why = "expected a number";
+        return false;
+    }
+    const double v = n.get<double>();
+    if (!(v >= static_cast<double>(min) && v <= static_cast<double>(max))) {
+        why = fmt::format("{} is outside {} .. {}", Written(n), min, max);
+        return false;
+    }
+    out = static_cast<float>(v);
+    return true;
+}
+
 void SettingsReader::Read(const char* path, float& value, float min, float max) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
+    if (const nlohmann::json* n = Find(path)) {
+        std::string why;
+        if (!RealNumber(*n, min, max, value, why)) {
+            Error(path, why);
+        }
     }
-    if (!n->is_number()) {
-        Error(path, "expected a number");
-        return;
-    }
-    const float v = n->get<float>();
-    if (!(v >= min && v <= max)) {
-        Error(path, fmt::format("{} is outside {} .. {}", v, min, max));
-        return;
-    }
-    value = v;
 }
 
 void SettingsReader::Read(const char* path, int& value, int min, int max) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
+    if (const nlohmann::json* n = Find(path)) {
+        long long v = 0;
+        std::string why;
+        if (WholeNumber(*n, min, max, v, why)) {
+            value = static_cast<int>(v);
+        } else {
+            Error(path, why);
+        }
     }
-    if (!n->is_number_integer()) {
-        Error(path, "expected a whole number");
-        return;
-    }
-    const long long v = n->get<long long>();
-    if (v < min || v > max) {
-        Error(path, fmt::format("{} is outside {} .. {}", v, min, max));
-        return;
-    }
-    value = static_cast<int>(v);
 }
 
 void SettingsReader::Read(const char* path, bool& value) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
+    if (const nlohmann::json* n = Find(path)) {
+        if (n->is_boolean()) {
+            value = n->get<bool>();
+        } else {
+            Error(path, "expected true or false");
+        }
     }
-    if (!n->is_boolean()) {
-        Error(path, "expected true or false");
-        return;
-    }
-    value = n->get<bool>();
 }
 
 void SettingsReader::Read(const char* path, std::string& value) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
+    if (const nlohmann::json* n = Find(path)) {
+        if (n->is_string()) {
+            value = n->get<std::string>();
+        } else {
+            Error(path, "expected a string");
+        }
     }
-    if (!n->is_string()) {
-        Error(path, "expected a string");
-        return;
+}
+
+namespace {
+
+// Reads [x, y, ...] of exactly `count` finite numbers into `out`.
+bool Components(const nlohmann::json& n, size_t count, float* out) {
+    if (!n.is_array() || n.size() != count) {
+        return false;
     }
-    value = n->get<std::string>();
+    for (size_t i = 0; i < count; ++i) {
+        if (!n[i].is_number() || !std::isfinite(n[i].get<double>()) || std::fabs(n[i].get<double>()) > 1e30) {
+            return false;
+        }
+        out[i] = n[i].get<float>();
+    }
+    return true;
+}
+
+} // namespace
+
+void SettingsReader::Read(const char* path, glm::vec2& value) {
+    if (const nlohmann::json* n = Find(path)) {
+        float v[2] = {};
+        if (Components(*n, 2, v)) {
+            value = {v[0], v[1]};
+        } else {
+            Error(path, "expected [x, y]");
+        }
+    }
 }
 
 void SettingsReader::Read(const char* path, glm::vec3& value) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
+    if (const nlohmann::json* n = Find(path)) {
+        float v[3] = {};
+        if (Components(*n, 3, v)) {
+            value = {v[0], v[1], v[2]};
+        } else {
+            Error(path, "expected [x, y, z]");
+        }
     }
-    if (!n->is_array() || n->size() != 3 || !(*n)[0].is_number() || !(*n)[1].is_number() ||
-        !(*n)[2].is_number()) {
-        Error(path, "expected [x, y, z]");
-        return;
-    }
-    value = {(*n)[0].get<float>(), (*n)[1].get<float>(), (*n)[2].get<float>()};
 }
 
 void SettingsReader::Read(const char* path, engine::Color& value) {
+    if (const nlohmann::json* n = Find(path)) {
+        engine::Color c;
+        if (n->is_string() && engine::Color::TryParseHtml(n->get<std::string>(), c)) {
+            value = c;
+        } else {
+            Error(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+        }
+    }
+}
+
+template <typename T, typename ReadOne>
+void SettingsReader::ReadList(const char* path, std::vector<T>& value, const char* what, ReadOne readOne) {
     const nlohmann::json* n = Find(path);
     if (n == nullptr) {
         return;
     }
-    engine::Color c;
-    if (!n->is_string() || !engine::Color::TryParseHtml(n->get<std::string>(), c)) {
-        Error(path, "expected a colour \"#RRGGBB\" or \"#RRGGBBAA\"");
+    if (!n->is_array() || n->empty()) {
+        Error(path, fmt::format("expected a non-empty list of {}", what));
         return;
     }
-    value = c;
+    std::vector<T> out;
+    for (const auto& e : *n) {
+        T v{};
+        std::string why;
+        if (!readOne(e, v, why)) {
+            Error(fmt::format("{}[{}]", path, out.size()), why);
+            return;
+        }
+        out.push_back(v);
+    }
+    value = std::move(out);
 }
 
 void SettingsReader::Read(const char* path, std::vector<float>& value, float min, float max) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
-    }
-    if (!n->is_array() || n->empty()) {
-        Error(path, "expected a non-empty list of numbers");
-        return;
-    }
-    std::vector<float> out;
-    for (const auto& e : *n) {
-        if (!e.is_number() || !(e.get<float>() >= min && e.get<float>() <= max)) {
-            Error(path, fmt::format("every entry must be a number in {} .. {}", min, max));
-            return;
-        }
-        out.push_back(e.get<float>());
-    }
-    value = std::move(out);
+    ReadList(path, value, "numbers", [min, max](const nlohmann::json& e, float& v, std::string& why) {
+        return RealNumber(e, min, max, v, why);
+    });
 }
 
 void SettingsReader::Read(const char* path, std::vector<int>& value, int min, int max) {
-    const nlohmann::json* n = Find(path);
-    if (n == nullptr) {
-        return;
+    ReadList(path, value, "whole numbers", [min, max](const nlohmann::json& e, int& v, std::string& why) {
+        long long wide = 0;
+        const bool ok = WholeNumber(e, min, max, wide, why);
+        v = static_cast<int>(wide);
+        return ok;
+    });
+}
+
+void SettingsReader::ReportUnread() {
+    if (_root.is_object()) {
+        ReportUnreadIn(_root, "");
     }
-    if (!n->is_array() || n->empty()) {
-        Error(path, "expected a non-empty list of whole numbers");
-        return;
-    }
-    std::vector<int> out;
-    for (const auto& e : *n) {
-        if (!e.is_number_integer() || e.get<long long>() < min || e.get<long long>() > max) {
-            Error(path, fmt::format("every entry must be a whole number in {} .. {}", min, max));
-            return;
+}
+
+void SettingsReader::ReportUnreadIn(const nlohmann::json& node, const std::string& prefix) {
+    for (const auto& [key, child] : node.items()) {
+        const std::string path = prefix.empty() ? key : prefix + "." + key;
+        if (_asked.count(path) != 0) {
+            continue;
         }
-        out.push_back(e.get<int>());
+        // A section some Read looked inside: name its unknown keys one by one.
+        const auto inside = _asked.lower_bound(path + ".");
+        const bool isSection = inside != _asked.end() && inside->compare(0, path.size() + 1, path + ".") == 0;
+        if (isSection && child.is_object()) {
+            ReportUnreadIn(child, path);
+        } else if (!isSection) {
+            ++_warnings;
+            engine::Debug::LogWarning("{}: {}: nothing reads this key (a misspelt name?)", _file, path);
+        }
     }
-    value = std::move(out);
 }
 
 } // namespace beadloom

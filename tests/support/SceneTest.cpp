@@ -1,5 +1,7 @@
 #include "support/SceneTest.h"
 
+#include "engine/tween/TweenManager.h"
+
 #include <atomic>
 #include <unistd.h>
 
@@ -21,6 +23,7 @@ TempDir::~TempDir() {
 void SceneTest::SetUp() {
     engine::Time::ResetForTests();
     engine::Application::ResetForTests();
+    engine::TweenManager::ResetForTests();
     engine::Random::InitState(1234);
     log = std::make_unique<engine::LogCapture>();
     dataDir = std::make_unique<TempDir>();

@@ -41,6 +41,35 @@ GlRenderer::GlRenderer(unsigned targetFramebuffer, int msaaSamples) : _target(ta
                  _lit->Uniform("uLightColor"),     _lit->Uniform("uAmbient"), _lit->Uniform("uEye"),
                  _lit->Uniform("uUnlit")};
     }
+    _particle = Shader::Compile("particle", shaders::kParticleVertex, shaders::kParticleFragment);
+    if (_particle) {
+        _particleU = {_particle->Uniform("uViewProjection"),
+                      _particle->Uniform("uRight"),
+                      _particle->Uniform("uUp"),
+                      _particle->Uniform("uTexture"),
+                      _particle->Uniform("uRound"),
+                      _particle->Uniform("uAdditive")};
+    }
+    glGenBuffers(1, &_particleBuffer);
+    glGenVertexArrays(1, &_particleVao);
+    glBindVertexArray(_particleVao);
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    {
+        const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+        glEnableVertexAttribArray(0);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(ParticleInstance, position)));
+        glVertexAttribDivisor(0, 1);
+        glEnableVertexAttribArray(1);
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(ParticleInstance, size)));
+        glVertexAttribDivisor(1, 1);
+        glEnableVertexAttribArray(2);
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(offsetof(ParticleInstance, color)));
+        glVertexAttribDivisor(2, 1);
+    }
+    glBindVertexArray(0);
     if (_ui) {
         _uiU = {_ui->Uniform("uMvp"), _ui->Uniform("uTexture"), _ui->Uniform("uClip"), _ui->Uniform("uEdge")};
     }
@@ -85,6 +114,8 @@ GlRenderer::~GlRenderer() {
     glDeleteBuffers(1, &_uiVertexBuffer);
     glDeleteBuffers(1, &_uiIndexBuffer);
     glDeleteVertexArrays(1, &_uiVao);
+    glDeleteBuffers(1, &_particleBuffer);
+    glDeleteVertexArrays(1, &_particleVao);
     glDeleteTextures(1, &_white);
     if (_resolveFbo != 0) {
         glDeleteFramebuffers(1, &_resolveFbo);
@@ -229,6 +260,8 @@ void GlRenderer::Execute(const FramePlan& plan) {
     DrawUi(plan, plan.worldUi, 0);
     glEnable(GL_CULL_FACE);
     Draw3D(plan, plan.transparent);
+    glDisable(GL_CULL_FACE);
+    DrawParticles(plan);
 
     // Screen-space canvases.
     glDisable(GL_DEPTH_TEST);
@@ -281,6 +314,44 @@ void GlRenderer::Draw3D(const FramePlan& plan, const std::vector<Batch3D>& batch
         glDrawElementsInstanced(GL_TRIANGLES, static_cast<GLsizei>(batch.mesh->Indices().size()),
                                 GL_UNSIGNED_INT, nullptr, static_cast<GLsizei>(batch.instanceCount));
     }
+}
+
+void GlRenderer::DrawParticles(const FramePlan& plan) {
+    if (plan.particleBatches.empty()) {
+        return;
+    }
+    glBindBuffer(GL_ARRAY_BUFFER, _particleBuffer);
+    glBufferData(GL_ARRAY_BUFFER, static_cast<GLsizeiptr>(plan.particles.size() * sizeof(ParticleInstance)),
+                 plan.particles.data(), GL_STREAM_DRAW);
+    _particle->Use();
+    glUniformMatrix4fv(_particleU.viewProjection, 1, GL_FALSE, glm::value_ptr(plan.viewProjection));
+    const glm::vec3 right = plan.camera.rotation * glm::vec3(1, 0, 0);
+    const glm::vec3 up = plan.camera.rotation * glm::vec3(0, 1, 0);
+    glUniform3fv(_particleU.right, 1, glm::value_ptr(right));
+    glUniform3fv(_particleU.up, 1, glm::value_ptr(up));
+    glUniform1i(_particleU.texture, 0);
+    glBindVertexArray(_particleVao);
+    const auto stride = static_cast<GLsizei>(sizeof(ParticleInstance));
+    for (const ParticleBatch& batch : plan.particleBatches) {
+        if (batch.material.texture != nullptr) {
+            batch.material.texture->Bind(0);
+        } else {
+            glActiveTexture(GL_TEXTURE0);
+            glBindTexture(GL_TEXTURE_2D, _white);
+        }
+        glUniform1i(_particleU.round, batch.material.round ? 1 : 0);
+        glUniform1i(_particleU.additive, batch.material.additive ? 1 : 0);
+        // Point the instance attributes at this batch (no base-instance draw in ES 3.0).
+        const size_t base = static_cast<size_t>(batch.first) * sizeof(ParticleInstance);
+        glVertexAttribPointer(0, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(ParticleInstance, position)));
+        glVertexAttribPointer(1, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(ParticleInstance, size)));
+        glVertexAttribPointer(2, 4, GL_FLOAT, GL_FALSE, stride,
+                              reinterpret_cast<const void*>(base + offsetof(ParticleInstance, color)));
+        glDrawArraysInstanced(GL_TRIANGLE_STRIP, 0, 4, static_cast<GLsizei>(batch.count));
+    }
+    glBindVertexArray(0);
 }
 
 void GlRenderer::UploadUi(const FramePlan& plan) {

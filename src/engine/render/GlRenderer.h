@@ -20,7 +20,7 @@ public:
     GlRenderer(const GlRenderer&) = delete;
     GlRenderer& operator=(const GlRenderer&) = delete;
 
-    bool IsReady() const { return _lit != nullptr && _ui != nullptr; }
+    bool IsReady() const { return _lit != nullptr && _ui != nullptr && _particle != nullptr; }
     void SetTargetFramebuffer(unsigned framebuffer) { _target = framebuffer; }
 
     bool IsHeadless() const override { return false; }
@@ -33,6 +33,7 @@ private:
     void Draw3D(const FramePlan& plan, const std::vector<Batch3D>& batches);
     void DrawUi(const FramePlan& plan, const std::vector<UiSubmission>& lists, size_t firstList);
     void UploadUi(const FramePlan& plan);
+    void DrawParticles(const FramePlan& plan);
     // Binds the buffer to draw into: the multisampled one (made or resized as needed) or the target.
     void BindDrawBuffer(int width, int height);
     void ResolveToTarget(int width, int height);
@@ -52,6 +53,12 @@ private:
     unsigned _resolveColour = 0;
     std::unique_ptr<Shader> _lit;
     std::unique_ptr<Shader> _ui;
+    std::unique_ptr<Shader> _particle;
+    unsigned _particleVao = 0;
+    unsigned _particleBuffer = 0;
+    struct ParticleUniforms {
+        int viewProjection, right, up, texture, round, additive;
+    } _particleU{};
     unsigned _instanceBuffer = 0;
     unsigned _uiVao = 0;
     unsigned _uiVertexBuffer = 0;

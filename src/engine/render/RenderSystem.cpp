@@ -1,6 +1,7 @@
 #include "engine/render/RenderSystem.h"
 
 #include "engine/Screen.h"
+#include "engine/particles/ParticleSystem.h"
 #include "engine/render/MeshRenderer.h"
 #include "engine/render/Renderer.h"
 #include "engine/render/SceneCamera.h"
@@ -26,6 +27,13 @@ void RenderSystem::Render() {
         if (r->visible && r->mesh) {
             _renderer.Submit3D(r->mesh.get(), r->transform().LocalToWorldMatrix(), r->GetColor(),
                                r->material);
+        }
+    }
+    for (const ParticleSystem* ps : ParticleSystem::ActiveIn(_scene)) {
+        if (ps->drawInWorld && ps->ParticleCount() > 0) {
+            _particleScratch.clear();
+            ps->AppendInstances(_particleScratch);
+            _renderer.SubmitParticles(ps->material, _particleScratch);
         }
     }
     for (auto& pass : _passes) {

@@ -1,16 +1,16 @@
 #pragma once
 
 #include "engine/Scene.h"
+#include "engine/render/Renderer.h"
 
 #include <functional>
 #include <vector>
 
 namespace engine {
 
-class Renderer;
-
 // Draws the scene once per frame (the Render hook of the frame loop): the active MeshRenderers
-// through the main SceneCamera and SceneLight, then every registered pass (the UI canvases).
+// and world particle systems through the main SceneCamera and SceneLight, then every registered
+// pass (the UI canvases).
 // The renderer is owned by the runner and outlives the scene.
 class RenderSystem : public SceneSystem {
 public:
@@ -28,6 +28,7 @@ private:
     Scene& _scene;
     Renderer& _renderer;
     std::vector<Pass> _passes;
+    std::vector<ParticleInstance> _particleScratch;
 };
 
 } // namespace engine

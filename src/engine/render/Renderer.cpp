@@ -38,6 +38,31 @@ void Renderer::BeginFrame(int viewportWidth, int viewportHeight, Color clearColo
     _transparentItems.clear();
     _plan.worldUi.clear();
     _plan.screenUi.clear();
+    for (size_t i = 0; i < _particleGroupsUsed; ++i) {
+        _particleGroups[i].second.clear();
+    }
+    _particleGroupsUsed = 0;
+}
+
+void Renderer::SubmitParticles(const ParticleMaterial& material,
+                               std::span<const ParticleInstance> particles) {
+    assert(_inFrame && "SubmitParticles outside BeginFrame/EndFrame");
+    if (particles.empty()) {
+        return;
+    }
+    size_t g = 0;
+    while (g < _particleGroupsUsed && !(_particleGroups[g].first == material)) {
+        ++g;
+    }
+    if (g == _particleGroupsUsed) {
+        if (g == _particleGroups.size()) {
+            _particleGroups.emplace_back();
+        }
+        _particleGroups[g].first = material;
+        ++_particleGroupsUsed;
+    }
+    auto& list = _particleGroups[g].second;
+    list.insert(list.end(), particles.begin(), particles.end());
 }
 
 void Renderer::Submit3D(const Mesh* mesh, const glm::mat4& model, Color color, bool transparent) {
@@ -146,9 +171,22 @@ void Renderer::Plan() {
         plan.instances.push_back({item.model, item.color});
     }
 
+    // Particles: one batch per material.
+    plan.particles.clear();
+    plan.particleBatches.clear();
+    for (size_t g = 0; g < _particleGroupsUsed; ++g) {
+        const auto& [material, list] = _particleGroups[g];
+        plan.particleBatches.push_back(
+            {material, static_cast<uint32_t>(plan.particles.size()), static_cast<uint32_t>(list.size())});
+        plan.particles.insert(plan.particles.end(), list.begin(), list.end());
+    }
+
     FrameStats stats;
     stats.instances = static_cast<int>(plan.instances.size());
-    stats.drawCalls = static_cast<int>(plan.opaque.size() + plan.transparent.size());
+    stats.particles = static_cast<int>(plan.particles.size());
+    stats.particleBatches = static_cast<int>(plan.particleBatches.size());
+    stats.triangles += 2L * stats.particles;
+    stats.drawCalls = static_cast<int>(plan.opaque.size() + plan.transparent.size()) + stats.particleBatches;
     for (const std::vector<Batch3D>* batches : {&plan.opaque, &plan.transparent}) {
         for (const Batch3D& b : *batches) {
             stats.triangles += static_cast<long>(b.mesh->TriangleCount()) * b.instanceCount;

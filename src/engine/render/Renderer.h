@@ -5,10 +5,14 @@
 #include "engine/render/Light.h"
 
 #include <glm/mat4x4.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec3.hpp>
 #include <glm/vec4.hpp>
 
 #include <cstdint>
 #include <filesystem>
+#include <span>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -27,11 +31,32 @@ struct Material3D {
     bool unlit = false; // the colour as it is, without light
 };
 
+// How particles are drawn. Particles with equal materials share one instanced draw call per
+// frame, whichever systems they come from.
+struct ParticleMaterial {
+    const Texture* texture = nullptr; // multiplies the colour; null for none
+    bool additive = false;            // adds light (sparks, glows) instead of covering
+    bool round = false;               // a soft disc instead of the full quad
+    friend bool operator==(const ParticleMaterial&, const ParticleMaterial&) = default;
+};
+
+// One camera-facing quad: centre in world space, width and height in world units, rotation
+// about the view axis in radians, straight (not premultiplied) colour.
+struct ParticleInstance {
+    glm::vec3 position{0.0f};
+    float rotation = 0.0f;
+    glm::vec2 size{1.0f};
+    glm::vec2 pad{0.0f};
+    glm::vec4 color{1.0f};
+};
+
 struct FrameStats {
     int drawCalls = 0;
     int instances = 0;  // 3D items
     long triangles = 0; // 3D and 2D
     int uiBatches = 0;  // UI draw calls (UiDrawList::DrawRuns)
+    int particles = 0;
+    int particleBatches = 0; // particle draw calls (one per material)
 };
 
 // Draws one frame: a lit 3D pass with one camera and one directional light, then the 2D lists.
@@ -45,7 +70,8 @@ struct FrameStats {
 //
 // Draw order: opaque 3D (depth tested and written, grouped by mesh into instanced calls), then
 // world-space lists (depth tested, not written, in submission order), then transparent 3D (back
-// to front), then screen-space lists in submission order, each over the last.
+// to front), then particles (depth tested, not written, one call per material, in order of
+// submission inside it), then screen-space lists in submission order, each over the last.
 //
 // Submitted pointers (meshes, textures, lists) must stay valid until EndFrame returns. The
 // grouping and the counts are the same for every back end, so NullRenderer reports the draw
@@ -72,6 +98,8 @@ public:
     // A world-space list: `model` maps list units to world space. List y points down, so an
     // upright canvas has a negative y scale in `model`.
     void SubmitUi(const UiDrawList& list, const glm::mat4& model);
+    // Camera-facing quads; the data is copied.
+    void SubmitParticles(const ParticleMaterial& material, std::span<const ParticleInstance> particles);
     void EndFrame();
 
     // Figures of the last finished frame.
@@ -102,6 +130,11 @@ protected:
         uint32_t firstInstance = 0;
         uint32_t instanceCount = 0;
     };
+    struct ParticleBatch {
+        ParticleMaterial material;
+        uint32_t first = 0; // into FramePlan::particles
+        uint32_t count = 0;
+    };
     struct UiSubmission {
         const UiDrawList* list = nullptr;
         bool worldSpace = false;
@@ -124,6 +157,8 @@ protected:
         std::vector<InstanceData> instances;
         std::vector<Batch3D> opaque;
         std::vector<Batch3D> transparent;
+        std::vector<ParticleInstance> particles;
+        std::vector<ParticleBatch> particleBatches;
         std::vector<UiSubmission> worldUi;
         std::vector<UiSubmission> screenUi;
     };
@@ -155,6 +190,9 @@ private:
     std::vector<Item> _opaqueItems;
     std::vector<Item> _transparentItems;
     std::vector<uint32_t> _groupScratch;
+    // Particles of the frame by material, in first-submission order of the materials.
+    std::vector<std::pair<ParticleMaterial, std::vector<ParticleInstance>>> _particleGroups;
+    size_t _particleGroupsUsed = 0;
     FramePlan _plan;
     FrameStats _stats;
 };

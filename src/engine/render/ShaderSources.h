@@ -133,4 +133,49 @@ void main() {
 }
 )";
 
+// Particles: instanced camera-facing quads made from gl_VertexID (a strip of four corners) and
+// per-instance centre + rotation (0), size (1) and straight colour (2). uRight and uUp are the
+// camera's world axes.
+inline constexpr const char* kParticleVertex = R"(#version 300 es
+layout(location = 0) in vec4 aCenterRotation;
+layout(location = 1) in vec4 aSize;
+layout(location = 2) in vec4 aColor;
+uniform mat4 uViewProjection;
+uniform vec3 uRight;
+uniform vec3 uUp;
+out vec2 vUv;
+out vec4 vColor;
+void main() {
+    vec2 corner = vec2(float(gl_VertexID & 1), float(gl_VertexID >> 1)) - 0.5;
+    float c = cos(aCenterRotation.w);
+    float s = sin(aCenterRotation.w);
+    // Sized along the quad's own axes, then turned about the view axis.
+    vec2 q = corner * aSize.xy;
+    vec2 p = vec2(c * q.x - s * q.y, s * q.x + c * q.y);
+    vec3 world = aCenterRotation.xyz + uRight * p.x + uUp * p.y;
+    vUv = corner + 0.5;
+    vColor = aColor;
+    gl_Position = uViewProjection * vec4(world, 1.0);
+}
+)";
+
+inline constexpr const char* kParticleFragment = R"(#version 300 es
+precision mediump float;
+in vec2 vUv;
+in vec4 vColor;
+uniform sampler2D uTexture;
+uniform int uRound;
+uniform int uAdditive;
+out vec4 fragColor;
+void main() {
+    vec4 c = texture(uTexture, vUv) * vColor;
+    if (uRound != 0) {
+        float d = length(vUv * 2.0 - 1.0);
+        c.a *= 1.0 - smoothstep(0.55, 1.0, d);
+    }
+    // Premultiplied; an additive particle keeps alpha 0 so the blend adds it.
+    fragColor = vec4(c.rgb * c.a, uAdditive != 0 ? 0.0 : c.a);
+}
+)";
+
 } // namespace engine::shaders

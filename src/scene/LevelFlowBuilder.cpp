@@ -1,0 +1,72 @@
+#include "scene/LevelFlowBuilder.h"
+
+#include "engine/Scene.h"
+#include "engine/ui/Image.h"
+#include "engine/ui/Text.h"
+#include "gameplay/InputColorGenerator.h"
+#include "gameplay/PelletSpawner.h"
+#include "level/GameManager.h"
+#include "level/ImageGenerator.h"
+#include "level/LevelLoader.h"
+#include "level/WinAnimation.h"
+#include "scene/AutoAdvance.h"
+#include "scene/BeadPoolCheck.h"
+#include "scene/BeadsBuilder.h"
+#include "scene/FloorBuilder.h"
+#include "scene/HudBuilder.h"
+#include "scene/PaletteBuilder.h"
+#include "scene/PictureBuilder.h"
+
+namespace beadloom {
+
+LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, const BeadParts& beads,
+                              const PictureParts& picture, const PaletteParts& palette, const HudParts& hud) {
+    const MainSceneSettings& s = ctx.settings;
+    LevelFlowParts parts;
+    engine::GameObject& flow = ctx.scene.CreateGameObject("GameManager");
+    auto& loader = flow.AddComponent<LevelLoader>();
+    loader.imageGenerator = picture.generator;
+    PelletSpawner* spawner = beads.spawner;
+    loader.spawnPellets = [spawner](std::vector<std::string>& colors,
+                                    const std::shared_ptr<engine::Mesh>& model) {
+        spawner->SpawnPellets(colors, model);
+    };
+    InputColorGenerator* generator = palette.generator;
+    loader.generateInputColors = [generator](std::vector<std::string>& colors) {
+        generator->GenerateInputColors(colors);
+    };
+    loader.highResColoredImage = picture.finished;
+    loader.imageNameTagText = hud.nameTagText;
+    loader.progressBarImage = hud.progressFill;
+    loader.floor = floor.tiles;
+    parts.loader = &loader;
+
+    auto& manager = flow.AddComponent<GameManager>();
+    manager.levelLoader = &loader;
+    manager.inputs = palette.inputs;
+    manager.levelImages = picture.root;
+    manager.imageNameTagBackground = hud.nameTagBackground;
+    manager.imageNameTagText = hud.nameTagText;
+    manager.winScreenDelay = s.flow.winScreenDelay;
+    manager.winSequenceDelay = s.flow.winSequenceDelay;
+    manager.imageNameTagFadeInSpeed = s.flow.imageNameTagFadeInSpeed;
+    parts.manager = &manager;
+
+    auto& win = flow.AddComponent<WinAnimation>();
+    manager.setLevelImagesWin = [&win](bool on) {
+        if (on) {
+            win.Play();
+        } else {
+            win.Stop();
+        }
+    };
+    parts.win = &win;
+    flow.AddComponent<AutoAdvance>().delaySeconds = s.flow.nextLevelDelay;
+
+    auto& check = flow.AddComponent<BeadPoolCheck>();
+    check.loader = &loader;
+    check.poolSize = s.beads.poolSize;
+    return parts;
+}
+
+} // namespace beadloom

@@ -1,0 +1,14 @@
+#pragma once
+
+namespace beadloom {
+
+// Physics and ray-cast layers of the main scene (the collision matrix is set in BuildSystems).
+inline constexpr int kBeadLayer = 3;
+inline constexpr int kInputLayer = 8; // what the drag ray hits: the floor
+inline constexpr int kMouthLayer = 9;
+inline constexpr int kTubeLayer = 13; // beads inside the tube: they touch nothing
+
+// Canvas units of one picture cell on the picture's world-space canvas.
+inline constexpr float kPixelUnits = 40.0f;
+
+} // namespace beadloom
