@@ -38,6 +38,8 @@ void AutoPlayer::OnDisable() {
 void AutoPlayer::LevelPostLoad() {
     _phase = Phase::TapStart;
     _target.Reset();
+    _skipped.clear();
+    _overTargetSince = -1.0;
     _lastProgressTime = engine::Time::TimeSinceStart();
     _lastRemaining = -1;
     _framesWaiting = 0;
@@ -135,6 +137,9 @@ PelletSetup* AutoPlayer::NearestBead(const glm::vec3& from) const {
         if (const PelletMove* move = bead->GetComponent<PelletMove>(); move != nullptr && move->IsMoving()) {
             continue;
         }
+        if (Skipped(bead)) {
+            continue;
+        }
         const glm::vec3 p = bead->transform().Position();
         if (p.y < -1.0f || p.y > 3.0f) {
             continue; // still falling, or not on the floor
@@ -147,6 +152,12 @@ PelletSetup* AutoPlayer::NearestBead(const glm::vec3& from) const {
         }
     }
     return best;
+}
+
+bool AutoPlayer::Skipped(const PelletSetup* bead) const {
+    const double now = engine::Time::TimeSinceStart();
+    return std::any_of(_skipped.begin(), _skipped.end(),
+                       [&](const auto& s) { return s.second > now && s.first.Get() == bead; });
 }
 
 bool AutoPlayer::BeadsOnTheirWay() const {
@@ -295,6 +306,9 @@ void AutoPlayer::Update() {
     if (target == nullptr || !target->IsSet() || now >= _retargetAt ||
         !(target->MyColor() == GameData::currentColorSelected)) {
         target = NearestBead(mouth);
+        if (target != _target.Get()) {
+            _overTargetSince = -1.0;
+        }
         _target = target;
         _retargetAt = now + 0.5;
     }
@@ -343,6 +357,17 @@ void AutoPlayer::Update() {
             return;
         }
         input->SetPointer(screen, true);
+        _overTargetSince = -1.0;
+        return;
+    }
+    // Over the bead and still not taken in (it lies on top of others, out of the mouth's reach):
+    // leave it for a while and go for another.
+    if (_overTargetSince < 0.0) {
+        _overTargetSince = now;
+    } else if (now - _overTargetSince > kOverTargetSeconds) {
+        _skipped.push_back({_target, now + kSkipSeconds});
+        _target.Reset();
+        _overTargetSince = -1.0;
     }
 }
 

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -71,6 +72,7 @@ private:
     bool ChooseColour();
     bool BeadsOnTheirWay() const;
     PelletSetup* NearestBead(const glm::vec3& from) const;
+    bool Skipped(const PelletSetup* bead) const;
     glm::vec2 ScreenOf(const glm::vec3& world) const;
     bool OnScreen(glm::vec2 screen) const;
     // Whether the point lies on the floor and shows on the screen with no UI element over it.
@@ -84,6 +86,11 @@ private:
     glm::vec3 _fingerFloor{0.0f}; // the floor point under the finger
     glm::vec3 _grabOffset{0.0f};  // finger minus tube at the press
     engine::Handle<PelletSetup> _target;
+    // Beads the mouth stood over without taking them in, left alone until the given time.
+    std::vector<std::pair<engine::Handle<PelletSetup>, double>> _skipped;
+    double _overTargetSince = -1.0;
+    static constexpr double kOverTargetSeconds = 1.5;
+    static constexpr double kSkipSeconds = 8.0;
     double _retargetAt = 0.0;
     double _lastProgressTime = 0.0;
     int _lastRemaining = -1;
