@@ -1,6 +1,8 @@
 #include "collection/ShippedCollection.h"
 
 #include "collection/PlayerCollection.h"
+#include "collection/SaveSystem.h"
+#include "engine/Debug.h"
 #include "level/XMLLoader.h"
 
 #include <algorithm>
@@ -23,6 +25,18 @@ std::vector<CategoriesData> ShippedCollection::Build() {
         }
     }
     return std::move(collection.categories);
+}
+
+void ShippedCollection::LoadInto(PlayerCollection& collection) {
+    std::vector<CategoriesData> shipped = Build();
+    collection.LoadCollection(shipped);
+    collection.LoadCollection(SaveSystem::LoadCollection());
+    if (SaveSystem::LastSource() != SaveSystem::Source::None) {
+        collection.MergeShipped(shipped);
+    }
+    engine::Debug::Log("Collection: {} pictures in {} categories, {} completed, from the {}",
+                       collection.PictureCount(), collection.Categories().size(), collection.CompletedCount(),
+                       SaveSystem::SourceName(SaveSystem::LastSource()));
 }
 
 } // namespace beadloom
