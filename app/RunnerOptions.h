@@ -12,6 +12,7 @@ struct RunnerOptions {
     bool offscreen = false; // render without a display
     bool autoplay = false;  // the built-in player plays
     bool checkContent = false;
+    bool printCollection = false;
     std::optional<int> levels;     // stop after this many levels won
     std::optional<double> seconds; // stop after this much game time
     std::optional<long> frames;    // stop after this many frames

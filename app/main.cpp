@@ -16,6 +16,7 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "collection/CollectionPrinter.h"
 #include "level/ContentCheck.h"
 #include "scene/GameScenes.h"
 
@@ -79,6 +80,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["levels_won"] = beadloom::RunStats::levelsWon;
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
+    j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
         std::cout << text << std::flush;
@@ -134,6 +136,10 @@ int main(int argc, char** argv) {
             return 2;
         }
         engine::DataFolder::SetOverride(std::filesystem::absolute(*o.dataDir));
+    }
+    if (o.printCollection) {
+        beadloom::PrintCollection(std::cout);
+        return 0;
     }
     engine::PrefsStore::Main().Open(engine::DataFolder::File("prefs.sqlite3"));
     engine::Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::time(nullptr))));

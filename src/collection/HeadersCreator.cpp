@@ -2,6 +2,7 @@
 
 #include "core/EventsManager.h"
 #include "core/GameData.h"
+#include "core/RunStats.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Transform.h"
@@ -69,6 +70,7 @@ void HeadersCreator::UpdateImageData(const std::string& imageID, const std::stri
     engine::Debug::Log("{} COMPLETED-----", imageID);
     if (playerCollectionSO) {
         playerCollectionSO->CompletedImage(imageID, categoryID);
+        RunStats::picturesCompleted = playerCollectionSO->CompletedCount();
     }
 }
 

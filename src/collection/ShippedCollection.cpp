@@ -2,6 +2,7 @@
 
 #include "collection/PlayerCollection.h"
 #include "collection/SaveSystem.h"
+#include "core/RunStats.h"
 #include "engine/Debug.h"
 #include "level/XMLLoader.h"
 
@@ -34,6 +35,7 @@ void ShippedCollection::LoadInto(PlayerCollection& collection) {
     if (SaveSystem::LastSource() != SaveSystem::Source::None) {
         collection.MergeShipped(shipped);
     }
+    RunStats::picturesCompleted = collection.CompletedCount();
     engine::Debug::Log("Collection: {} pictures in {} categories, {} completed, from the {}",
                        collection.PictureCount(), collection.Categories().size(), collection.CompletedCount(),
                        SaveSystem::SourceName(SaveSystem::LastSource()));
