@@ -3,6 +3,7 @@
 
 #include "RunnerOptions.h"
 
+#include "collection/CollectionPrinter.h"
 #include "core/RunStats.h"
 #include "engine/Application.h"
 #include "engine/DataFolder.h"
@@ -16,7 +17,6 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
-#include "collection/CollectionPrinter.h"
 #include "level/ContentCheck.h"
 #include "scene/GameScenes.h"
 

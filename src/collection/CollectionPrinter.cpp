@@ -20,7 +20,8 @@ void PrintCollection(std::ostream& out) {
                               {"price", i.price},
                               {"isCompleted", i.isCompleted}});
         }
-        categories.push_back({{"categoryName", c.categoryName}, {"categoryID", c.categoryID}, {"collectionData", images}});
+        categories.push_back(
+            {{"categoryName", c.categoryName}, {"categoryID", c.categoryID}, {"collectionData", images}});
     }
     out << categories.dump(2) << "\n";
 }

@@ -305,3 +305,21 @@ TEST(NrbfReader, RoundTripsRandomCollections) {
 }
 
 } // namespace
+
+#include "../../fuzz/CollectionFileHarness.h"
+
+#include <fstream>
+#include <iterator>
+
+TEST(FuzzCorpus, CollectionFileReplaysWithoutCrashing) {
+    const std::filesystem::path dir =
+        std::filesystem::path(BEADLOOM_TEST_FIXTURES) / ".." / ".." / "fuzz" / "corpus" / "collection_file";
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fuzzing::RunCollectionFile(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++replayed;
+    }
+    EXPECT_GE(replayed, 5);
+}
