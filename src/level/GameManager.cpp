@@ -7,6 +7,7 @@
 #include "core/RunStats.h"
 #include "level/LevelLoader.h"
 
+#include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Time.h"
@@ -54,7 +55,12 @@ void GameManager::Start() {
                                 gameObject().Name());
         return;
     }
-    loader->Initialize();
+    if (!loader->Initialize()) {
+        const std::string reason = "the level documents cannot be read: " + loader->levelSO.LoadError();
+        engine::Debug::LogError("{}", reason);
+        engine::Application::Quit(3, reason);
+        return;
+    }
     if (PlayerDataManager* data = PlayerDataManager::Singleton()) {
         GameData::currentLevel = data->ReturnInt(PlayerData::PLAYERDATA::Level);
     } else {
@@ -100,11 +106,49 @@ void GameManager::OnDisable() {
 
 void GameManager::LoadLevel(int levelIndex) {
     GameData::gameStarted = false;
-    if (LevelLoader* loader = levelLoader.Get()) {
-        loader->LoadLevel(levelIndex);
-    } else {
+    LevelLoader* loader = levelLoader.Get();
+    if (loader == nullptr) {
         engine::Debug::LogError("GameManager: no level loader connected; level {} not loaded", levelIndex);
+        return;
     }
+    const int count = GameData::numberOfLevels;
+    if (count <= 0) {
+        const std::string reason = "the level table has no levels; there is nothing to play";
+        engine::Debug::LogError("{}", reason);
+        engine::Application::Quit(3, reason);
+        return;
+    }
+    int start = levelIndex;
+    if (start < 1 || start > count) {
+        // A saved level from a longer table (or a damaged store): the sequence goes on from its
+        // start.
+        engine::Debug::LogWarning("Level {} is beyond the level table ({} levels); going on from level 1",
+                                  levelIndex, count);
+        start = 1;
+    }
+    // The first playable level from `start` on, wrapping; each one passed over is named.
+    for (int step = 0; step < count; ++step) {
+        const int n = (start - 1 + step) % count + 1;
+        const std::string problem = loader->LevelProblem(n);
+        if (!problem.empty()) {
+            engine::Debug::LogError("Level {} cannot be played: {}; moving on to the next level", n, problem);
+            continue;
+        }
+        if (!loader->LoadLevel(n)) {
+            engine::Debug::LogError("Level {} could not be built; moving on to the next level", n);
+            continue;
+        }
+        GameData::currentLevel = n;
+        if (n != levelIndex && !GameData::levelLoadedFromImage) {
+            // Saved at once, so the next start lands here and not on the level passed over.
+            EventsManager::OnStoreIntPrefsEvent(PlayerData::PLAYERDATA::Level, n);
+        }
+        return;
+    }
+    const std::string reason =
+        "none of the " + std::to_string(count) + " levels of the level table can be played (see the log)";
+    engine::Debug::LogError("{}", reason);
+    engine::Application::Quit(3, reason);
 }
 
 void GameManager::ReloadLevel() {
@@ -137,7 +181,10 @@ void GameManager::LoadLevelFromCollections(const std::string& imageName) {
     GameData::levelLoadedFromImage = true;
     GameData::gameStarted = false;
     if (LevelLoader* loader = levelLoader.Get()) {
-        loader->LoadLevelFromImage(picture);
+        if (!loader->LoadLevelFromImage(picture)) {
+            // Logged by the loader; the player goes back to the endless level instead of a blank one.
+            LoadLastEndlessLevel();
+        }
     } else {
         engine::Debug::LogError("GameManager: no level loader connected; picture \"{}\" not loaded", picture);
     }

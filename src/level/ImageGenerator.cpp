@@ -100,15 +100,15 @@ bool ImageGenerator::GenerateImage(const std::vector<std::string>& coloredImage,
 void ImageGenerator::ShowPictures(const std::string& imageName) {
     _backgroundImage.clear();
     _outlineImage.clear();
-    if (LevelsSO::IsPlainName(imageName)) {
+    if (LevelsSO::IsSafeName(imageName)) {
         _backgroundImage = "ImagesCL/" + imageName;
         const std::string outline = "ImagesOL/" + imageName;
         if (engine::Resources::Find(outline, {".png"})) {
             _outlineImage = outline;
         }
     } else {
-        engine::Debug::LogWarning("Picture id \"{}\" is not a plain name; its images are not looked up",
-                                  imageName);
+        engine::Debug::LogWarning(
+            "Picture id \"{}\" is not a safe resource name; its images are not looked up", imageName);
     }
     ShowImageResource(backgroundImage.Get(), _backgroundImage);
     ShowImageResource(outlineImage.Get(), _outlineImage);

@@ -2,6 +2,8 @@
 
 #include "engine/Debug.h"
 
+#include <fmt/format.h>
+
 #include <utility>
 
 namespace beadloom {
@@ -30,6 +32,14 @@ Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::s
       _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
       _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
       _levelColorGrid(levelColorGrid) {}
+
+Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+             std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+             std::vector<std::string>&& levelColorGrid)
+    : _levelIndex(levelIndex), _imageID(std::move(imageID)), _categoryID(std::move(categoryID)),
+      _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
+      _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
+      _levelColorGrid(std::move(levelColorGrid)) {}
 
 engine::Color Level::ParseColorString(std::string_view text) {
     std::string html;
@@ -80,29 +90,48 @@ bool Level::IsPaintableCell(std::string_view cell) {
     return !(ParseColorString(cell) == engine::Color::White());
 }
 
-int Level::FirstMalformedCell(const std::vector<std::string>& grid) {
+int Level::FirstShortCell(const std::vector<std::string>& grid) {
     for (size_t k = 0; k < grid.size(); ++k) {
-        if (IsColumnZero(static_cast<int>(k))) {
-            continue;
-        }
-        if (!IsWellFormedCell(grid[k])) {
+        if (!IsColumnZero(static_cast<int>(k)) && grid[k].size() < kMinCellLength) {
             return static_cast<int>(k);
         }
     }
     return -1;
 }
 
-bool Level::CheckGrid(std::string_view imageID, const std::vector<std::string>& grid) {
+std::string Level::GridProblem(const std::vector<std::string>& grid) {
     if (grid.size() != static_cast<size_t>(GridCells)) {
-        engine::Debug::LogError("Picture \"{}\": the colour grid has {} cells, expected {}", imageID,
-                                grid.size(), GridCells);
+        return fmt::format("the colour grid has {} cells, expected {}", grid.size(), GridCells);
+    }
+    const int bad = FirstShortCell(grid);
+    if (bad >= 0) {
+        return fmt::format("cell {} \"{}\" is shorter than {} characters", bad,
+                           grid[static_cast<size_t>(bad)], kMinCellLength);
+    }
+    return {};
+}
+
+bool Level::CheckGrid(std::string_view imageID, const std::vector<std::string>& grid) {
+    const std::string problem = GridProblem(grid);
+    if (!problem.empty()) {
+        engine::Debug::LogError("Picture \"{}\": {}", imageID, problem);
         return false;
     }
-    const int bad = FirstMalformedCell(grid);
-    if (bad >= 0) {
-        engine::Debug::LogError("Picture \"{}\": cell {} \"{}\" is not eight hexadecimal digits", imageID,
-                                bad, grid[static_cast<size_t>(bad)].substr(0, 16));
-        return false;
+    int firstUnparsable = -1;
+    int unparsable = 0;
+    for (size_t k = 0; k < grid.size(); ++k) {
+        if (!IsColumnZero(static_cast<int>(k)) && !IsWellFormedCell(grid[k])) {
+            if (firstUnparsable < 0) {
+                firstUnparsable = static_cast<int>(k);
+            }
+            ++unparsable;
+        }
+    }
+    if (unparsable > 0) {
+        engine::Debug::LogWarning(
+            "Picture \"{}\": cell {} \"{}\" is not eight hexadecimal digits ({} such cells); shown as "
+            "transparent black, not paintable",
+            imageID, firstUnparsable, grid[static_cast<size_t>(firstUnparsable)].substr(0, 16), unparsable);
     }
     return true;
 }

@@ -27,6 +27,10 @@ public:
     Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
           std::string backgroundName, std::string floorColor, std::string progressBarColorString,
           const std::vector<std::string>& levelColorGrid);
+    // The same, taking over the caller's grid (building the table moves each grid in).
+    Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+          std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+          std::vector<std::string>&& levelColorGrid);
 
     int LevelIndex() const { return _levelIndex; }
     const std::string& ImageID() const { return _imageID; }
@@ -61,14 +65,23 @@ public:
     // near-white rules then agree for every spelling of a colour.
     static bool IsPaintableCell(std::string_view cell);
 
-    // Index of the first cell that is not well-formed, column 0 excluded (its piece is ignored),
-    // or -1 when every other cell is well-formed.
-    static int FirstMalformedCell(const std::vector<std::string>& grid);
+    // A cell needs at least this many characters for the picture to be built; a cell this long
+    // or longer that does not parse is kept as transparent black (an empty place, not paintable).
+    static constexpr size_t kMinCellLength = 7;
 
-    // Check used before building a picture's cells: the grid has 625 cells and every cell outside
-    // column 0 is well-formed. Otherwise logs an error naming the picture and the cell index (or
-    // the size) and returns false; the caller then builds nothing.
+    // Index of the first cell shorter than kMinCellLength, column 0 excluded (its piece is
+    // ignored), or -1 when there is none.
+    static int FirstShortCell(const std::vector<std::string>& grid);
+
+    // Check used before building a picture's cells: the grid has 625 cells and no cell outside
+    // column 0 is shorter than kMinCellLength. Otherwise logs an error naming the picture and the
+    // cell index (or the size) and returns false; the caller then builds nothing. Longer cells
+    // that are not eight hexadecimal digits are accepted with one warning naming the first of
+    // them and their count: they show as transparent black and take no bead.
     static bool CheckGrid(std::string_view imageID, const std::vector<std::string>& grid);
+
+    // The same check without logging: "" when the grid can be built, else the reason.
+    static std::string GridProblem(const std::vector<std::string>& grid);
 
 private:
     int _levelIndex = 0;

@@ -16,9 +16,31 @@
 
 namespace beadloom {
 
-void LevelLoader::Initialize() {
-    levelSO.LoadLevels();
-    GameData::numberOfLevels = XMLLoader::ReturnNumberOfLevels();
+bool LevelLoader::Initialize() {
+    const bool loaded = levelSO.LoadLevels();
+    GameData::numberOfLevels = levelSO.HighestLevelIndex();
+    return loaded;
+}
+
+std::string LevelLoader::LevelProblem(int levelIndex) const {
+    const Level& record = levelSO.ReturnLevelOfIndex(levelIndex);
+    if (record.IsEmpty()) {
+        std::string reason = levelSO.LeftOutReason(levelIndex);
+        return reason.empty() ? "not in the level table" : "left out of the level table: " + reason;
+    }
+    const std::vector<std::string>& grid = record.LevelColorGrid();
+    if (grid.empty()) {
+        return "picture \"" + record.ImageID() + "\" has no grid in the grid document";
+    }
+    if (std::string problem = Level::GridProblem(grid); !problem.empty()) {
+        return "picture \"" + record.ImageID() + "\": " + problem;
+    }
+    for (size_t k = 0; k < grid.size(); ++k) {
+        if (!Level::IsColumnZero(static_cast<int>(k)) && Level::IsPaintableCell(grid[k])) {
+            return {};
+        }
+    }
+    return "picture \"" + record.ImageID() + "\" has no paintable cell";
 }
 
 bool LevelLoader::LoadLevel(int levelIndex) {
@@ -36,8 +58,8 @@ bool LevelLoader::LoadLevel(int levelIndex) {
 bool LevelLoader::LoadLevelFromImage(const std::string& imageName) {
     EventsManager::OnLevelPreload();
     EventsManager::OnLevelPreloadFromCollection();
-    if (!LevelsSO::IsPlainName(imageName)) {
-        engine::Debug::LogWarning("Picture id \"{}\" is not a plain name; not loaded", imageName);
+    if (!LevelsSO::IsSafeName(imageName)) {
+        engine::Debug::LogWarning("Picture id \"{}\" is not a safe resource name; not loaded", imageName);
         return false;
     }
     const Level& record = levelSO.ReturnLevelWithImageID(imageName);
@@ -52,7 +74,7 @@ bool LevelLoader::Build(const Level& record, bool fromCollection) {
     std::vector<std::string> grid = record.LevelColorGrid();
     const std::shared_ptr<engine::Mesh>& model = BeadModel();
     Dress(record, fromCollection);
-    if (!PassLevelInfo(record.ImageID(), grid, model)) {
+    if (!PassLevelInfo(record, fromCollection, grid, model)) {
         return false;
     }
     GameData::currentImageID = record.ImageID();
@@ -66,11 +88,12 @@ void LevelLoader::Dress(const Level& record, bool fromCollection) {
     // both become resource paths.
     const auto showPicture = [&] {
         _dressing.finishedPicture.clear();
-        if (LevelsSO::IsPlainName(record.ImageID())) {
+        if (LevelsSO::IsSafeName(record.ImageID())) {
             _dressing.finishedPicture = "ImagesCL/" + record.ImageID();
         } else {
-            engine::Debug::LogWarning("Level {}: picture id \"{}\" is not a plain name; no picture shown",
-                                      record.LevelIndex(), record.ImageID());
+            engine::Debug::LogWarning(
+                "Level {}: picture id \"{}\" is not a safe resource name; no picture shown",
+                record.LevelIndex(), record.ImageID());
         }
         ImageGenerator::ShowImageResource(highResColoredImage.Get(), _dressing.finishedPicture);
     };
@@ -83,11 +106,12 @@ void LevelLoader::Dress(const Level& record, bool fromCollection) {
     const auto showBackground = [&] {
         _dressing.background.clear();
         const std::string& name = record.BackgroundName();
-        if (LevelsSO::IsPlainName(name)) {
+        if (LevelsSO::IsSafeName(name)) {
             _dressing.background = "Sprites/" + name;
         } else if (!name.empty()) {
-            engine::Debug::LogWarning("Level {}: background name \"{}\" is not a plain name; no background",
-                                      record.LevelIndex(), name);
+            engine::Debug::LogWarning(
+                "Level {}: background name \"{}\" is not a safe resource name; no background",
+                record.LevelIndex(), name);
         }
         ImageGenerator::ShowImageResource(background.Get(), _dressing.background);
     };
@@ -137,8 +161,10 @@ const std::shared_ptr<engine::Mesh>& LevelLoader::BeadModel() {
     return _model;
 }
 
-bool LevelLoader::PassLevelInfo(const std::string& imageName, std::vector<std::string>& coloredImage,
+bool LevelLoader::PassLevelInfo(const Level& record, bool fromCollection,
+                                std::vector<std::string>& coloredImage,
                                 const std::shared_ptr<engine::Mesh>& model) {
+    const std::string& imageName = record.ImageID();
     ImageGenerator* generator = imageGenerator.Get();
     if (generator == nullptr) {
         engine::Debug::LogError("Picture \"{}\": no picture grid connected to the level loader; not loaded",
@@ -147,6 +173,9 @@ bool LevelLoader::PassLevelInfo(const std::string& imageName, std::vector<std::s
     }
     if (!generator->GenerateImage(coloredImage, imageName)) {
         return false; // logged by the picture grid, naming the picture and the cell
+    }
+    if (levelBuilt) {
+        levelBuilt(record, fromCollection, coloredImage);
     }
     if (spawnPellets) {
         spawnPellets(coloredImage, model);

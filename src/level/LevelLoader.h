@@ -48,6 +48,10 @@ public:
     std::function<void(std::vector<std::string>& colors, const std::shared_ptr<engine::Mesh>& model)>
         spawnPellets;
     std::function<void(std::vector<std::string>& colors)> generateInputColors;
+    // Called once the picture grid holds the level's cells and before the beads: may lay saved
+    // progress onto the picture and blank the cells it paints in `colors` (LevelProgressKeeper).
+    std::function<void(const Level& record, bool fromCollection, std::vector<std::string>& colors)>
+        levelBuilt;
 
     // The dressing. Pictures are image resources shared through the asset cache; an image whose
     // resource is missing is left empty and disabled.
@@ -71,9 +75,14 @@ public:
     };
     const Dressing& CurrentDressing() const { return _dressing; }
 
-    // Loads XMLs/levels and XMLs/gridscl, builds the level table and sets GameData::numberOfLevels.
-    // Called once, before the first level loads.
-    void Initialize();
+    // Loads XMLs/levels and XMLs/gridscl, builds the level table and sets GameData::numberOfLevels
+    // to the number of the table's last level. Called once, before the first level loads. False
+    // when a document is missing or not well-formed (levelSO.LoadError() says which and where).
+    bool Initialize();
+    // Why level `levelIndex` of the endless sequence cannot be played: not in the table (with the
+    // reason it was left out), no grid, a grid the picture grid refuses, or nothing to paint.
+    // "" for a playable level. Logs nothing and changes nothing.
+    std::string LevelProblem(int levelIndex) const;
     // Builds level `levelIndex` of the endless sequence. False when the load stopped on bad data.
     bool LoadLevel(int levelIndex);
     // Builds the level whose picture id is `imageName` (a replay from the collection).
@@ -84,7 +93,7 @@ private:
     void Dress(const Level& record, bool fromCollection);
     void TintFloor(const engine::Color& color);
     const std::shared_ptr<engine::Mesh>& BeadModel();
-    bool PassLevelInfo(const std::string& imageName, std::vector<std::string>& coloredImage,
+    bool PassLevelInfo(const Level& record, bool fromCollection, std::vector<std::string>& coloredImage,
                        const std::shared_ptr<engine::Mesh>& model);
 
     Dressing _dressing;

@@ -3,6 +3,7 @@
 #include "level/XMLLoader.h"
 
 #include "engine/Debug.h"
+#include "engine/Resources.h"
 
 #include <utility>
 
@@ -16,21 +17,29 @@ const Level& EmptyRecord() {
 
 } // namespace
 
-void LevelsSO::LoadLevels() {
+bool LevelsSO::LoadLevels() {
     _levels.clear();
-    XMLLoader::LoadLevelsXML(XMLLoader::LevelsDocumentName);
-    XMLLoader::LoadColoredXML(XMLLoader::GridDocumentName);
+    _loadError.clear();
+    if (!XMLLoader::LoadLevelsXML(XMLLoader::LevelsDocumentName)) {
+        _loadError = XMLLoader::LastError();
+    }
+    if (!XMLLoader::LoadColoredXML(XMLLoader::GridDocumentName) && _loadError.empty()) {
+        _loadError = XMLLoader::LastError();
+    }
     BuildFromDocuments();
+    return _loadError.empty();
 }
 
 void LevelsSO::BuildFromDocuments() {
     _levels.clear();
+    _leftOut.clear();
     const int count = XMLLoader::ReturnNumberOfLevels();
     _levels.reserve(static_cast<size_t>(count));
     std::vector<std::string> grid;
     for (int n = 1; n <= count; ++n) {
         if (!XMLLoader::HasLevel(n)) {
             engine::Debug::LogError("Level {} has no level element in the level document; left out", n);
+            _leftOut[n] = "no level element in the level document";
             continue;
         }
         std::string imageID = XMLLoader::ReturnStringAttribute(n, "image_id");
@@ -40,14 +49,15 @@ void LevelsSO::BuildFromDocuments() {
         std::string floorColor = XMLLoader::ReturnStringAttribute(n, "background_color");
         std::string progressColor = XMLLoader::ReturnStringAttribute(n, "pg_color");
 
-        if (!IsPlainName(imageID)) {
-            engine::Debug::LogWarning("Level {}: picture id \"{}\" is not a plain name; level left out", n,
-                                      imageID);
+        if (!IsSafeName(imageID)) {
+            engine::Debug::LogWarning(
+                "Level {}: picture id \"{}\" is not a safe resource name; level left out", n, imageID);
+            _leftOut[n] = "picture id \"" + imageID + "\" is not a safe resource name";
             continue;
         }
-        if (!background.empty() && !IsPlainName(background)) {
-            engine::Debug::LogWarning("Level {}: background name \"{}\" is not a plain name; cleared", n,
-                                      background);
+        if (!background.empty() && !IsSafeName(background)) {
+            engine::Debug::LogWarning("Level {}: background name \"{}\" is not a safe resource name; cleared",
+                                      n, background);
             background.clear();
         }
 
@@ -57,7 +67,9 @@ void LevelsSO::BuildFromDocuments() {
             SplitRow(row, grid);
         }
         _levels.emplace_back(n, std::move(imageID), std::move(categoryID), std::move(imageName),
-                             std::move(background), std::move(floorColor), std::move(progressColor), grid);
+                             std::move(background), std::move(floorColor), std::move(progressColor),
+                             std::move(grid));
+        grid = {};
     }
 }
 
@@ -85,18 +97,13 @@ const Level& LevelsSO::ReturnLevelWithImageID(std::string_view imageID) const {
     return EmptyRecord();
 }
 
-bool LevelsSO::IsPlainName(std::string_view name) {
-    if (name.empty()) {
-        return false;
-    }
-    for (char c : name) {
-        const bool plain = (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 'z') || (c >= '0' && c <= '9') ||
-                           c == '_' || c == '-';
-        if (!plain) {
-            return false;
-        }
-    }
-    return true;
+std::string LevelsSO::LeftOutReason(int index) const {
+    const auto it = _leftOut.find(index);
+    return it == _leftOut.end() ? std::string() : it->second;
+}
+
+bool LevelsSO::IsSafeName(std::string_view name) {
+    return engine::Resources::IsSafeName(name);
 }
 
 void LevelsSO::SplitRow(std::string_view row, std::vector<std::string>& cells) {

@@ -4,6 +4,7 @@
 
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace beadloom {
@@ -14,14 +15,19 @@ namespace beadloom {
 //
 // Picture ids and background names become resource paths ("ImagesCL/" + id, "Sprites/" + name)
 // and the picture id is also the picture's identity in the collection and its save file, so the
-// table only admits plain names (IsPlainName). A level whose picture id is not plain is left out
-// with a warning: nothing about it can be looked up safely, and lookups for its number answer with
-// the empty record like any other missing level. A background name that is not plain is cleared
-// with a warning and the level keeps playing without a background.
+// table only admits names the resource lookup accepts (IsSafeName). A level whose picture id is
+// not safe is left out with a warning: nothing about it can be looked up, and lookups for its
+// number answer with the empty record like any other missing level. A background name that is not
+// safe is cleared with a warning and the level keeps playing without a background.
+//
+// Building costs one pass over each document (the reader indexes both by id).
 class LevelsSO {
 public:
     // Empties the table, loads XMLs/levels and XMLs/gridscl into XMLLoader, then builds from them.
-    void LoadLevels();
+    // False when either document is missing or not well-formed (LoadError says which, first
+    // failure first); the table is then built from what did load.
+    bool LoadLevels();
+    const std::string& LoadError() const { return _loadError; }
 
     // Builds the table from the documents XMLLoader holds now (after emptying it). For each level
     // number n = 1 .. ReturnNumberOfLevels(): its six attributes, the rows of its picture's grid
@@ -36,8 +42,19 @@ public:
     // The first record whose ImageID is `imageID` (exact, case-sensitive), or the empty record.
     const Level& ReturnLevelWithImageID(std::string_view imageID) const;
 
-    // Non-empty and only [A-Za-z0-9_-].
-    static bool IsPlainName(std::string_view name);
+    // Number of the last level of the table (0 for an empty table): the length of the endless
+    // sequence. Numbers below it that have no record are holes the level flow steps over.
+    int HighestLevelIndex() const { return _levels.empty() ? 0 : _levels.back().LevelIndex(); }
+
+    // Why level `index` was left out of the table while building it ("" when it was not, or was
+    // never considered).
+    std::string LeftOutReason(int index) const;
+
+    // A picture id or background name that the resource lookup accepts (engine::Resources rules:
+    // non-empty, not absolute, no "..", backslash, colon or NUL).
+    static bool IsSafeName(std::string_view name);
+    // The earlier name of IsSafeName.
+    static bool IsPlainName(std::string_view name) { return IsSafeName(name); }
 
     // Appends the pieces of `row` split at ",", empty pieces included ("" gives one empty piece,
     // ",a," gives "", "a", "").
@@ -45,6 +62,8 @@ public:
 
 private:
     std::vector<Level> _levels;
+    std::unordered_map<int, std::string> _leftOut;
+    std::string _loadError;
 };
 
 } // namespace beadloom

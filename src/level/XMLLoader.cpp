@@ -3,6 +3,7 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
+#include <fmt/format.h>
 #include <pugixml.hpp>
 
 #include <algorithm>
@@ -10,6 +11,7 @@
 #include <iterator>
 #include <limits>
 #include <string>
+#include <unordered_map>
 
 namespace beadloom {
 namespace {
@@ -19,6 +21,14 @@ struct ReaderState {
     pugi::xml_document coloredDocument;
     pugi::xml_document collectionsDocument;
     std::vector<std::string> coloredRows;
+    // Lookup tables by id attribute (the first element of each id, as a document-order scan would
+    // find it), built on first use after a load so that reading every level of the table costs
+    // one pass over each document instead of one scan per level.
+    std::unordered_map<std::string, pugi::xml_node> levelsById;
+    std::unordered_map<std::string, pugi::xml_node> gridsById;
+    bool levelsIndexed = false;
+    bool gridsIndexed = false;
+    std::string lastError;
 };
 
 ReaderState& State() {
@@ -31,14 +41,16 @@ bool LoadDocument(pugi::xml_document& doc, std::string_view path) {
     doc.reset();
     const auto text = engine::Resources::LoadText(path);
     if (!text) {
-        engine::Debug::LogError("XML document \"{}\" not found under {}", path,
-                                engine::Resources::Root().string());
+        State().lastError =
+            fmt::format("XML document \"{}\" not found under {}", path, engine::Resources::Root().string());
+        engine::Debug::LogError("{}", State().lastError);
         return false;
     }
     const pugi::xml_parse_result result = doc.load_buffer(text->data(), text->size());
     if (!result) {
-        engine::Debug::LogError("XML document \"{}\" is not well-formed: {} at offset {}", path,
-                                result.description(), static_cast<long long>(result.offset));
+        State().lastError = fmt::format("XML document \"{}\" is not well-formed: {} at offset {}", path,
+                                        result.description(), static_cast<long long>(result.offset));
+        engine::Debug::LogError("{}", State().lastError);
         doc.reset();
         return false;
     }
@@ -58,14 +70,32 @@ pugi::xml_node CollectionsNode() {
     return State().collectionsDocument.first_element_by_path("root/collections");
 }
 
-pugi::xml_node FindLevel(int levelIndex) {
-    const std::string id = std::to_string(levelIndex);
-    for (pugi::xml_node level : LevelsNode().children("level")) {
-        if (ValueIs(level.attribute("id"), id)) {
-            return level;
-        }
+void IndexById(pugi::xml_node parent, const char* element,
+               std::unordered_map<std::string, pugi::xml_node>& index) {
+    index.clear();
+    for (pugi::xml_node node : parent.children(element)) {
+        index.try_emplace(node.attribute("id").value(), node);
     }
-    return {};
+}
+
+pugi::xml_node FindLevel(int levelIndex) {
+    ReaderState& state = State();
+    if (!state.levelsIndexed) {
+        IndexById(LevelsNode(), "level", state.levelsById);
+        state.levelsIndexed = true;
+    }
+    const auto it = state.levelsById.find(std::to_string(levelIndex));
+    return it == state.levelsById.end() ? pugi::xml_node() : it->second;
+}
+
+pugi::xml_node FindGrid(std::string_view gridID) {
+    ReaderState& state = State();
+    if (!state.gridsIndexed) {
+        IndexById(state.coloredDocument.first_element_by_path("root/gridscl"), "grid", state.gridsById);
+        state.gridsIndexed = true;
+    }
+    const auto it = state.gridsById.find(std::string(gridID));
+    return it == state.gridsById.end() ? pugi::xml_node() : it->second;
 }
 
 pugi::xml_node FindCollection(std::string_view description) {
@@ -89,10 +119,14 @@ bool ParseDecimal(std::string_view text, int& out) {
 } // namespace
 
 bool XMLLoader::LoadLevelsXML(std::string_view path) {
+    State().levelsIndexed = false;
+    State().levelsById.clear();
     return LoadDocument(State().levelsDocument, path);
 }
 
 bool XMLLoader::LoadColoredXML(std::string_view path) {
+    State().gridsIndexed = false;
+    State().gridsById.clear();
     return LoadDocument(State().coloredDocument, path);
 }
 
@@ -100,11 +134,20 @@ bool XMLLoader::LoadCollectionsXML(std::string_view path) {
     return LoadDocument(State().collectionsDocument, path);
 }
 
+const std::string& XMLLoader::LastError() {
+    return State().lastError;
+}
+
 void XMLLoader::Clear() {
+    State().lastError.clear();
     State().levelsDocument.reset();
     State().coloredDocument.reset();
     State().collectionsDocument.reset();
     State().coloredRows.clear();
+    State().levelsById.clear();
+    State().gridsById.clear();
+    State().levelsIndexed = false;
+    State().gridsIndexed = false;
 }
 
 int XMLLoader::ReturnNumberOfLevels() {
@@ -130,21 +173,14 @@ std::string XMLLoader::ReturnStringAttribute(int levelIndex, std::string_view at
 void XMLLoader::LoadColoredImage(std::string_view gridID) {
     auto& rows = State().coloredRows;
     rows.clear();
-    const pugi::xml_node grids = State().coloredDocument.first_element_by_path("root/gridscl");
-    for (pugi::xml_node grid : grids.children("grid")) {
-        if (!ValueIs(grid.attribute("id"), gridID)) {
+    const pugi::xml_node grid = FindGrid(gridID);
+    for (pugi::xml_node row : grid.child("frames").children("fr")) {
+        const pugi::xml_attribute first = row.first_attribute();
+        if (!first) {
+            engine::Debug::LogWarning("Grid \"{}\": row {} has no row string; skipped", gridID, rows.size());
             continue;
         }
-        for (pugi::xml_node row : grid.child("frames").children("fr")) {
-            const pugi::xml_attribute first = row.first_attribute();
-            if (!first) {
-                engine::Debug::LogWarning("Grid \"{}\": row {} has no row string; skipped", gridID,
-                                          rows.size());
-                continue;
-            }
-            rows.emplace_back(first.value());
-        }
-        return;
+        rows.emplace_back(first.value());
     }
 }
 

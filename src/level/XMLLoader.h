@@ -26,6 +26,10 @@ public:
     static bool LoadColoredXML(std::string_view path);
     static bool LoadCollectionsXML(std::string_view path);
 
+    // What went wrong in the last Load* call that failed: the document, and for a document that
+    // is not well-formed the parser's description and byte offset. "" after Clear.
+    static const std::string& LastError();
+
     // Forgets all three documents and the current rows.
     static void Clear();
 

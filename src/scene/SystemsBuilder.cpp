@@ -1,6 +1,7 @@
 #include "scene/SystemsBuilder.h"
 
 #include "core/PlayerDataManager.h"
+#include "engine/Application.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
 #include "engine/input/InputSystem.h"
@@ -32,6 +33,11 @@ SystemsParts BuildSystems(const SceneContext& ctx) {
     }
     if (engine::Text::DefaultFont() == nullptr) {
         engine::Text::SetDefaultFont(engine::SdfFont::Load(ctx.settings.hud.font));
+        if (engine::Text::DefaultFont() == nullptr) {
+            // Every label of the game needs it: refuse to start rather than show a wordless game.
+            engine::Application::Quit(3, "the font \"" + ctx.settings.hud.font +
+                                             "\" is missing or unusable (see the log)");
+        }
     }
 
     SystemsParts parts;

@@ -4,7 +4,7 @@
 #include "core/GameData.h"
 #include "level/ImagePixel.h"
 #include "level/Level.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include "engine/Resources.h"
 #include "engine/render/AssetCache.h"
@@ -28,13 +28,10 @@ std::vector<std::string> EmptyGrid() {
     return std::vector<std::string>(Level::GridCells, std::string(Level::EmptyCell));
 }
 
-class ImageGeneratorTest : public testing_support::SceneTest {
+class ImageGeneratorTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        _oldRoot = engine::Resources::Root();
+        GameTest::SetUp();
         engine::Resources::SetRoot(dataDir->Path());
         engine::GameObject& canvas = scene->CreateGameObject("PictureCanvas");
         generator = &scene->CreateGameObject("ImageGenerator").AddComponent<ImageGenerator>();
@@ -42,18 +39,9 @@ protected:
         generator->backgroundImage = &scene->CreateGameObject("Picture").AddComponent<engine::Image>();
         generator->outlineImage = &scene->CreateGameObject("Outline").AddComponent<engine::Image>();
     }
-    void TearDown() override {
-        scene.reset();
-        engine::AssetCache::Clear();
-        engine::Resources::SetRoot(_oldRoot);
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        SceneTest::TearDown();
-    }
     ImagePixel& Pixel(int k) { return *generator->imagePixels[static_cast<size_t>(k)]; }
 
     ImageGenerator* generator = nullptr;
-    std::filesystem::path _oldRoot;
 };
 
 } // namespace
@@ -125,7 +113,7 @@ TEST_F(ImageGeneratorTest, RefusesABadGridNamingThePictureAndTheCell) {
     const struct {
         int k;
         const char* cell;
-    } cases[] = {{7, "ff00ff"}, {30, ""}, {31, "ff00zzff"}, {624, "ff0000ff0"}};
+    } cases[] = {{7, "ff00ff"}, {30, ""}, {624, "f00ff"}};
     for (const auto& c : cases) {
         std::vector<std::string> grid = EmptyGrid();
         grid[static_cast<size_t>(c.k)] = c.cell;
@@ -135,6 +123,16 @@ TEST_F(ImageGeneratorTest, RefusesABadGridNamingThePictureAndTheCell) {
         EXPECT_TRUE(GameData::unpaintedPixelsGenerated.empty());
         EXPECT_EQ(GameData::usablePixelsInLevel, 0);
         EXPECT_EQ(Pixel(1).ColorRaw(), "ffffff00"); // nothing of the old picture stays
+    }
+
+    // Seven characters or more that do not parse: the picture builds, the cell takes no bead.
+    for (const char* cell : {"ff00zzff", "ff0000ff0", "ff0000f"}) {
+        std::vector<std::string> grid = EmptyGrid();
+        grid[1] = "ff0000ff";
+        grid[31] = cell;
+        EXPECT_TRUE(generator->GenerateImage(grid, "odd")) << cell;
+        EXPECT_EQ(GameData::usablePixelsInLevel, 1) << cell;
+        EXPECT_EQ(Pixel(31).PixelColor(), engine::Color::Clear()) << cell;
     }
 
     std::vector<std::string> shortGrid(600, "ff0000ff");
@@ -177,6 +175,6 @@ TEST_F(ImageGeneratorTest, ShowsThePictureAndTheOutlineOnlyWhenItExists) {
     generator->GenerateImage(EmptyGrid(), "../star");
     EXPECT_EQ(generator->BackgroundImage(), "");
     EXPECT_FALSE(picture.Enabled());
-    EXPECT_TRUE(log->Contains(LogLevel::Warning, "\"../star\" is not a plain name"));
+    EXPECT_TRUE(log->Contains(LogLevel::Warning, "\"../star\" is not a safe resource name"));
     EXPECT_FALSE(log->Contains(LogLevel::Warning, "refused")); // never reaches a resource lookup
 }

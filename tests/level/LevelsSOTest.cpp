@@ -7,6 +7,8 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
+#include "support/GameTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -27,18 +29,12 @@ std::filesystem::path Pack(const std::string& name) {
     return std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "levels" / name;
 }
 
-class LevelsSOTest : public ::testing::Test {
+class LevelsSOTest : public testing_support::GameTest {
 protected:
-    void SetUp() override { _oldRoot = Resources::Root(); }
-    void TearDown() override {
-        XMLLoader::Clear();
-        Resources::SetRoot(_oldRoot);
-    }
     void Build(const std::string& pack) {
         Resources::SetRoot(Pack(pack));
         _table.LoadLevels();
     }
-    std::filesystem::path _oldRoot;
     LevelsSO _table;
 };
 
@@ -61,16 +57,20 @@ TEST(LevelsSO, SplitsRowsKeepingEmptyPieces) {
     }
 }
 
-TEST(LevelsSO, AcceptsOnlyPlainNames) {
+TEST(LevelsSO, AcceptsSafeResourceNames) {
     const struct {
         std::string name;
-        bool plain;
+        bool safe;
     } cases[] = {
-        {"cat_01", true}, {"Big-Tree", true}, {"", false},  {"../x", false}, {"a/b", false},
-        {"a b", false},   {"a.png", false},   {"é", false}, {"a\\b", false}, {std::string("a\0b", 3), false},
+        {"cat_01", true}, {"Big-Tree", true},
+        {"a b", true},    {"a.png", true},
+        {"é", true},      {"a/b", true},
+        {"", false},      {"../x", false},
+        {"a\\b", false},  {std::string("a\0b", 3), false},
+        {"/abs", false},  {"c:x", false},
     };
     for (const auto& c : cases) {
-        EXPECT_EQ(LevelsSO::IsPlainName(c.name), c.plain) << c.name;
+        EXPECT_EQ(LevelsSO::IsSafeName(c.name), c.safe) << c.name;
     }
 }
 
@@ -131,7 +131,8 @@ TEST_F(LevelsSOTest, LeavesOutUnsafePictureIdsAndClearsUnsafeBackgrounds) {
     // Level 6's picture id is "../etc"; level 8 has no element (the ids jump to 9).
     EXPECT_TRUE(_table.ReturnLevelOfIndex(6).IsEmpty());
     EXPECT_TRUE(_table.ReturnLevelWithImageID("../etc").IsEmpty());
-    EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Level 6: picture id \"../etc\" is not a plain name"));
+    EXPECT_TRUE(
+        capture.Contains(LogLevel::Warning, "Level 6: picture id \"../etc\" is not a safe resource name"));
     EXPECT_TRUE(_table.ReturnLevelOfIndex(8).IsEmpty());
     EXPECT_TRUE(capture.Contains(LogLevel::Error, "Level 8 has no level element"));
     EXPECT_TRUE(_table.ReturnLevelWithImageID("gap").IsEmpty()); // id 9 is beyond the count of 8
@@ -215,22 +216,32 @@ TEST(Level, GridCheckNamesPictureAndCellAndIgnoresColumnZero) {
     grid[600] = "";    // column 0 of the last row
     {
         LogCapture capture;
-        EXPECT_EQ(Level::FirstMalformedCell(grid), -1);
+        EXPECT_EQ(Level::FirstShortCell(grid), -1);
         EXPECT_TRUE(Level::CheckGrid("tree", grid));
         EXPECT_TRUE(capture.Records().empty());
     }
-    const struct {
-        size_t index;
-        std::string cell;
-    } cases[] = {{51, "aabbc"}, {51, "aabbccf"}, {624, "xxbbccff"}, {1, ""}, {26, "aabbccffaa"}};
-    for (const auto& c : cases) {
+    // Shorter than seven characters: the picture cannot be built.
+    for (const auto& [index, cell] :
+         {std::pair<size_t, std::string>{51, "aabbc"}, {1, ""}, {624, "aabbcc"}}) {
         auto bad = grid;
-        bad[c.index] = c.cell;
+        bad[index] = cell;
         LogCapture capture;
-        EXPECT_EQ(Level::FirstMalformedCell(bad), static_cast<int>(c.index));
+        EXPECT_EQ(Level::FirstShortCell(bad), static_cast<int>(index));
         EXPECT_FALSE(Level::CheckGrid("tree", bad));
-        EXPECT_TRUE(capture.Contains(LogLevel::Error, "Picture \"tree\": cell " + std::to_string(c.index)))
-            << c.cell;
+        EXPECT_TRUE(capture.Contains(LogLevel::Error, "Picture \"tree\": cell " + std::to_string(index)))
+            << cell;
+    }
+    // Seven characters or more that do not parse: built, the cell is an empty place, one warning.
+    for (const auto& [index, cell] :
+         {std::pair<size_t, std::string>{51, "aabbccf"}, {624, "xxbbccff"}, {26, "aabbccffaa"}}) {
+        auto bad = grid;
+        bad[index] = cell;
+        LogCapture capture;
+        EXPECT_TRUE(Level::CheckGrid("tree", bad));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Picture \"tree\": cell " + std::to_string(index)))
+            << cell;
+        EXPECT_FALSE(Level::IsPaintableCell(cell));
+        EXPECT_EQ(Level::ParseColorString(cell), Color::Clear());
     }
     for (size_t size : {0u, 600u, 626u}) {
         std::vector<std::string> wrong(size, "aabbccff");

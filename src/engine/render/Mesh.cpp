@@ -88,6 +88,15 @@ std::shared_ptr<Mesh> Mesh::FromObjText(const std::string& objText, std::string_
     std::vector<int> positionOf; // per vertex: its position index, for computed normals
     bool missingNormals = false;
     for (const tinyobj::shape_t& shape : reader.GetShapes()) {
+        // Triangulation leaves faces of fewer than three corners as they are.
+        for (const unsigned int corners : shape.mesh.num_face_vertices) {
+            if (corners != 3) {
+                Debug::LogWarning("Mesh: model \"{}\" has a face of {} corners", name, corners);
+                return nullptr;
+            }
+        }
+    }
+    for (const tinyobj::shape_t& shape : reader.GetShapes()) {
         for (const tinyobj::index_t& idx : shape.mesh.indices) {
             if (idx.vertex_index < 0 || static_cast<size_t>(idx.vertex_index) >= positionCount ||
                 static_cast<size_t>(idx.normal_index + 1) > normalCount ||

@@ -8,6 +8,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <iterator>
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -66,6 +70,250 @@ std::u32string DecodeUtf8(std::string_view s) {
     return out;
 }
 
+// Big-endian reads from a range already checked to hold them.
+uint32_t U16(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 8 | p[1];
+}
+uint32_t U32(const unsigned char* p) {
+    return static_cast<uint32_t>(p[0]) << 24 | static_cast<uint32_t>(p[1]) << 16 |
+           static_cast<uint32_t>(p[2]) << 8 | p[3];
+}
+
+struct TableRange {
+    uint64_t offset = 0;
+    uint64_t length = 0;
+    bool found = false;
+};
+
+// Checks one glyph's outline in glyf: a simple glyph's contour ends, instructions, flags and
+// coordinates must fit its byte range; a compound glyph's components must fit and name existing
+// glyphs, nested no deeper than stb_truetype can follow without looping.
+std::string CheckGlyph(const std::vector<unsigned char>& ttf, const TableRange& glyf,
+                       const std::vector<uint64_t>& loca, uint32_t glyph, int depth, int64_t maxExtent) {
+    if (depth > 8) {
+        return fmt::format("glyph {} nests components too deeply", glyph);
+    }
+    const uint64_t begin = glyf.offset + loca[glyph];
+    const uint64_t end = glyf.offset + loca[glyph + 1];
+    if (begin == end) {
+        return {}; // an empty glyph (a space)
+    }
+    if (end - begin < 10) {
+        return fmt::format("glyph {} is shorter than its header", glyph);
+    }
+    const unsigned char* g = ttf.data() + begin;
+    const uint64_t size = end - begin;
+    const auto contours = static_cast<int16_t>(U16(g));
+    // The box sizes the glyph's bitmap: an inverted or enormous one would ask for a bitmap of
+    // negative or absurd size.
+    const int64_t xMin = static_cast<int16_t>(U16(g + 2));
+    const int64_t yMin = static_cast<int16_t>(U16(g + 4));
+    const int64_t xMax = static_cast<int16_t>(U16(g + 6));
+    const int64_t yMax = static_cast<int16_t>(U16(g + 8));
+    if (xMin > xMax || yMin > yMax || xMax - xMin > maxExtent || yMax - yMin > maxExtent) {
+        return fmt::format("glyph {} has an unusable bounding box", glyph);
+    }
+    if (contours > 0) {
+        uint64_t at = 10 + 2 * static_cast<uint64_t>(contours);
+        if (at + 2 > size) {
+            return fmt::format("glyph {}: contour ends beyond the glyph", glyph);
+        }
+        const uint32_t points = U16(g + at - 2) + 1;
+        at += 2 + U16(g + at);
+        // Flags: each may repeat; then the x and y coordinates, 0, 1 or 2 bytes each.
+        uint64_t xBytes = 0;
+        uint64_t yBytes = 0;
+        for (uint32_t n = 0; n < points;) {
+            if (at >= size) {
+                return fmt::format("glyph {}: point flags beyond the glyph", glyph);
+            }
+            const unsigned flag = g[at++];
+            uint32_t repeat = 1;
+            if (flag & 8) {
+                if (at >= size) {
+                    return fmt::format("glyph {}: point flags beyond the glyph", glyph);
+                }
+                repeat += g[at++];
+            }
+            repeat = std::min(repeat, points - n);
+            xBytes += repeat * ((flag & 2) ? 1u : ((flag & 16) ? 0u : 2u));
+            yBytes += repeat * ((flag & 4) ? 1u : ((flag & 32) ? 0u : 2u));
+            n += repeat;
+        }
+        if (at + xBytes + yBytes > size) {
+            return fmt::format("glyph {}: coordinates beyond the glyph", glyph);
+        }
+        return {};
+    }
+    if (contours == 0) {
+        return {};
+    }
+    uint64_t at = 10;
+    const uint32_t glyphCount = static_cast<uint32_t>(loca.size() - 1);
+    while (true) {
+        if (at + 4 > size) {
+            return fmt::format("glyph {}: component beyond the glyph", glyph);
+        }
+        const uint32_t flags = U16(g + at);
+        const uint32_t component = U16(g + at + 2);
+        uint64_t length = 4 + ((flags & 1) ? 4 : 2);
+        if (flags & 8) {
+            length += 2;
+        } else if (flags & 0x40) {
+            length += 4;
+        } else if (flags & 0x80) {
+            length += 8;
+        }
+        if (at + length > size) {
+            return fmt::format("glyph {}: component beyond the glyph", glyph);
+        }
+        if (!(flags & 2)) {
+            // Components placed by matching points: stb_truetype cannot place them (it asserts).
+            return fmt::format("glyph {}: a component placed by point matching", glyph);
+        }
+        if (component >= glyphCount || component == glyph) {
+            return fmt::format("glyph {}: component names glyph {} of {}", glyph, component, glyphCount);
+        }
+        if (std::string problem = CheckGlyph(ttf, glyf, loca, component, depth + 1, maxExtent);
+            !problem.empty()) {
+            return problem;
+        }
+        at += length;
+        if (!(flags & 0x20)) {
+            return {};
+        }
+    }
+}
+
+} // namespace
+
+std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
+    const uint64_t size = ttf.size();
+    if (size < 12) {
+        return "shorter than a font header";
+    }
+    const uint32_t version = U32(ttf.data());
+    if (version != 0x00010000u && version != 0x74727565u /* 'true' */) {
+        return "not a TrueType font with glyph outlines";
+    }
+    const uint32_t tableCount = U16(ttf.data() + 4);
+    if (12 + 16 * static_cast<uint64_t>(tableCount) > size) {
+        return fmt::format("the table directory ({} tables) runs past the end of the file", tableCount);
+    }
+    const char* const needed[] = {"cmap", "head", "hhea", "hmtx", "maxp", "loca", "glyf", "kern", "GPOS"};
+    TableRange tables[std::size(needed)];
+    for (uint32_t i = 0; i < tableCount; ++i) {
+        const unsigned char* record = ttf.data() + 12 + 16 * i;
+        const uint64_t offset = U32(record + 8);
+        const uint64_t length = U32(record + 12);
+        const std::string tag(reinterpret_cast<const char*>(record), 4);
+        if (offset + length > size) {
+            return fmt::format("table \"{}\" ({} bytes at {}) runs past the end of the file ({} bytes)", tag,
+                               length, offset, size);
+        }
+        for (size_t t = 0; t < std::size(needed); ++t) {
+            if (tag == needed[t] && !tables[t].found) {
+                tables[t] = {offset, length, true};
+            }
+        }
+    }
+    for (size_t t = 0; t < 7; ++t) {
+        if (!tables[t].found) {
+            return fmt::format("no \"{}\" table", needed[t]);
+        }
+    }
+    const TableRange& cmap = tables[0];
+    const TableRange& head = tables[1];
+    const TableRange& hhea = tables[2];
+    const TableRange& hmtx = tables[3];
+    const TableRange& maxp = tables[4];
+    const TableRange& locaTable = tables[5];
+    const TableRange& glyf = tables[6];
+    const unsigned char* data = ttf.data();
+    if (head.length < 54 || hhea.length < 36 || maxp.length < 6) {
+        return "the head, hhea or maxp table is too short";
+    }
+    const uint32_t glyphCount = U16(data + maxp.offset + 4);
+    const uint32_t locFormat = U16(data + head.offset + 50);
+    if (glyphCount == 0 || locFormat > 1) {
+        return "no glyphs, or an unknown glyph location format";
+    }
+    const uint64_t entry = locFormat == 0 ? 2 : 4;
+    if (locaTable.length < (glyphCount + 1) * entry) {
+        return fmt::format("the loca table is too short for {} glyphs", glyphCount);
+    }
+    std::vector<uint64_t> loca(glyphCount + 1);
+    for (uint32_t i = 0; i <= glyphCount; ++i) {
+        const unsigned char* p = data + locaTable.offset + i * entry;
+        loca[i] = locFormat == 0 ? 2 * static_cast<uint64_t>(U16(p)) : U32(p);
+        if (loca[i] > glyf.length || (i > 0 && loca[i] < loca[i - 1])) {
+            return fmt::format("glyph {} lies outside the glyf table", i);
+        }
+    }
+    const uint32_t longMetrics = U16(data + hhea.offset + 34);
+    if (longMetrics == 0 || longMetrics > glyphCount ||
+        hmtx.length <
+            4 * static_cast<uint64_t>(longMetrics) + 2 * static_cast<uint64_t>(glyphCount - longMetrics)) {
+        return "the hmtx table does not hold every glyph's metrics";
+    }
+    // Glyph sizes are scaled by the line height (ascender - descender): it must be positive, and
+    // no glyph may be more than a few lines across.
+    const int64_t lineUnits = static_cast<int64_t>(static_cast<int16_t>(U16(data + hhea.offset + 4))) -
+                              static_cast<int16_t>(U16(data + hhea.offset + 6));
+    if (lineUnits <= 0) {
+        return "the line height (ascender - descender) is not positive";
+    }
+    for (uint32_t i = 0; i < glyphCount; ++i) {
+        if (std::string problem = CheckGlyph(ttf, glyf, loca, i, 0, 4 * lineUnits); !problem.empty()) {
+            return problem;
+        }
+    }
+    // cmap: the header, its encoding records and the subtable each points at must lie inside it.
+    if (cmap.length < 4) {
+        return "the cmap table is too short";
+    }
+    const uint32_t encodings = U16(data + cmap.offset + 2);
+    if (4 + 8 * static_cast<uint64_t>(encodings) > cmap.length) {
+        return "the cmap encoding records run past the cmap table";
+    }
+    for (uint32_t i = 0; i < encodings; ++i) {
+        const uint64_t sub = U32(data + cmap.offset + 4 + 8 * i + 4);
+        if (sub + 8 > cmap.length) {
+            return "a cmap subtable lies outside the cmap table";
+        }
+        const unsigned char* p = data + cmap.offset + sub;
+        const uint32_t format = U16(p);
+        uint64_t length = 0;
+        if (format == 0 || format == 2 || format == 4 || format == 6) {
+            length = U16(p + 2);
+        } else if (format == 12 || format == 13) {
+            length = U32(p + 4);
+        } else {
+            continue; // stb_truetype reads none of the others
+        }
+        if (sub + length > cmap.length || length < 8) {
+            return fmt::format("cmap subtable of format {} runs past the cmap table", format);
+        }
+        if (format == 4 && 16 + 4 * static_cast<uint64_t>(U16(p + 6)) > length) {
+            return "cmap subtable of format 4 is shorter than its segments";
+        }
+        if (format == 12 || format == 13) {
+            if (length < 16 || 16 + 12 * static_cast<uint64_t>(U32(p + 12)) > length) {
+                return "cmap subtable of format 12 is shorter than its groups";
+            }
+        }
+        if (format == 6 && 10 + 2 * static_cast<uint64_t>(U16(p + 8)) > length) {
+            return "cmap subtable of format 6 is shorter than its glyph ids";
+        }
+        if (format == 0 && length < 262) {
+            return "cmap subtable of format 0 is too short";
+        }
+    }
+    return {};
+}
+
+namespace {
+
 struct Bitmap {
     char32_t codepoint = 0;
     unsigned char* pixels = nullptr;
@@ -97,6 +345,10 @@ std::shared_ptr<SdfFont> SdfFont::FromTtf(std::vector<unsigned char> ttf, std::s
     std::shared_ptr<SdfFont> font(new SdfFont());
     font->_name = std::string(name);
     font->_options = options;
+    if (const std::string problem = CheckTrueType(ttf); !problem.empty()) {
+        Debug::LogWarning("SdfFont: font \"{}\" is unusable: {}", name, problem);
+        return nullptr;
+    }
     font->_ttf = std::move(ttf);
     font->_info = std::make_unique<stbtt_fontinfo>();
     stbtt_fontinfo& info = *font->_info;

@@ -62,6 +62,11 @@ public:
     static std::shared_ptr<SdfFont> Load(std::string_view name, const SdfFontOptions& options = {});
     static std::shared_ptr<SdfFont> FromTtf(std::vector<unsigned char> ttf, std::string_view name,
                                             const SdfFontOptions& options = {});
+    // The checks run on a font's bytes before stb_truetype (which does no bounds checks) sees
+    // them: the table directory and every table it reads lie inside the file, every glyph's
+    // location lies in glyf and its outline in its own range, the metrics and the character maps
+    // fit their tables. "" for a font that passes, else what is wrong.
+    static std::string CheckTrueType(const std::vector<unsigned char>& ttf);
     ~SdfFont();
     SdfFont(const SdfFont&) = delete;
     SdfFont& operator=(const SdfFont&) = delete;

@@ -10,6 +10,7 @@
 #include <algorithm>
 #include <cassert>
 #include <cmath>
+#include <limits>
 
 namespace engine {
 
@@ -46,6 +47,19 @@ std::shared_ptr<Texture> Texture::FromEncoded(const std::vector<unsigned char>& 
     int w = 0;
     int h = 0;
     int channels = 0;
+    // stb_image checks its reads against the buffer; the size check keeps a damaged header from
+    // asking for gigabytes before the pixel data turns out to be missing.
+    if (!bytes.empty() && bytes.size() <= static_cast<size_t>(std::numeric_limits<int>::max()) &&
+        stbi_info_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels) != 0 &&
+        (w > kMaxImageSide || h > kMaxImageSide)) {
+        Debug::LogWarning("Texture: image \"{}\" is {} x {} pixels, more than {} on a side; not decoded",
+                          name, w, h, kMaxImageSide);
+        return nullptr;
+    }
+    if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
+        Debug::LogWarning("Texture: image \"{}\" is too large a file", name);
+        return nullptr;
+    }
     stbi_uc* data = bytes.empty() ? nullptr
                                   : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
                                                           &h, &channels, 4);

@@ -37,7 +37,10 @@ public:
     // Loads "<name>.png" through Resources (e.g. "ImagesCL/cat"). A missing or undecodable file
     // logs a warning naming the resource and returns null; draw with no texture (white) then.
     static std::shared_ptr<Texture> Load(std::string_view name, TextureOptions options = {});
-    // Decodes PNG (or any format stb_image reads) bytes; `name` is used in messages.
+    // Largest width or height FromEncoded decodes.
+    static constexpr int kMaxImageSide = 4096;
+    // Decodes PNG (or any format stb_image reads) bytes; `name` is used in messages. An image
+    // larger than kMaxImageSide on a side is refused before any pixel is decoded.
     static std::shared_ptr<Texture> FromEncoded(const std::vector<unsigned char>& bytes,
                                                 std::string_view name, TextureOptions options = {});
     // A width x height texture filled with one colour.

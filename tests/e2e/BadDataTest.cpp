@@ -1,0 +1,217 @@
+// Damaged resource folders and saved levels run through the real game headless with the built-in
+// player: the game names what is wrong and either plays a real level to its win or refuses to
+// start with exit code 3. Each case works on its own copy of the shipped assets.
+
+#include "support/SceneTest.h"
+
+#include "engine/PrefsStore.h"
+
+#include <nlohmann/json.hpp>
+
+#include <array>
+#include <climits>
+#include <cstdio>
+#include <fstream>
+#include <functional>
+#include <iterator>
+#include <regex>
+#include <string>
+#include <sys/wait.h>
+
+namespace {
+
+namespace fs = std::filesystem;
+
+struct GameRun {
+    int exitCode = -1;
+    std::string report; // standard output: the JSON report
+    std::string log;    // standard error
+};
+
+GameRun RunGame(const fs::path& resources, const fs::path& data, const fs::path& scratch) {
+    const fs::path errors = scratch / "stderr.txt";
+    const std::string cmd = std::string("\"") + BEADLOOM_BINARY + "\" --resources \"" + resources.string() +
+                            "\" --data-dir \"" + data.string() +
+                            "\" --headless --autoplay --levels 1 --frames 20000 --seed 3 --report - 2>\"" +
+                            errors.string() + "\"";
+    GameRun r;
+    FILE* p = popen(cmd.c_str(), "r");
+    if (p == nullptr) {
+        return r;
+    }
+    std::array<char, 4096> buf{};
+    size_t n;
+    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
+        r.report.append(buf.data(), n);
+    }
+    const int status = pclose(p);
+    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    std::ifstream in(errors);
+    r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    return r;
+}
+
+std::string ReadText(const fs::path& file) {
+    std::ifstream in(file, std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+void WriteText(const fs::path& file, const std::string& text) {
+    std::ofstream(file, std::ios::binary | std::ios::trunc) << text;
+}
+
+// Replaces the first match of `pattern` in the file.
+void Edit(const fs::path& file, const std::string& pattern, const std::string& replacement) {
+    const std::string text = ReadText(file);
+    const std::string edited =
+        std::regex_replace(text, std::regex(pattern), replacement, std::regex_constants::format_first_only);
+    ASSERT_NE(edited, text) << pattern;
+    WriteText(file, edited);
+}
+
+// The grid of the first level's picture ("heart"), its text from <grid ...> to </grid>.
+const char* const kHeartGrid = R"(<grid id="heart">[\s\S]*?</grid>)";
+
+std::string HeartGridWith(const fs::path& root, const std::function<std::string(std::string)>& change) {
+    const std::string text = ReadText(root / "XMLs" / "gridscl.xml");
+    std::smatch m;
+    EXPECT_TRUE(std::regex_search(text, m, std::regex(kHeartGrid)));
+    return change(m.str());
+}
+
+void ReplaceHeartGrid(const fs::path& root, const std::function<std::string(std::string)>& change) {
+    const fs::path file = root / "XMLs" / "gridscl.xml";
+    const std::string text = ReadText(file);
+    const std::string grid = HeartGridWith(root, change);
+    WriteText(file, std::regex_replace(text, std::regex(kHeartGrid), grid,
+                                       std::regex_constants::format_first_only));
+}
+
+struct Case {
+    const char* name;
+    std::function<void(const fs::path& root)> damage;
+    int exitCode;        // 0: a level is won; 3: the game refuses to start
+    const char* message; // in the log
+};
+
+} // namespace
+
+TEST(BadData, DamagedResourceFoldersNeverStrandOrCrashTheGame) {
+    const Case cases[] = {
+        {"truncated font",
+         [](const fs::path& r) {
+             const std::string font = ReadText(r / "Fonts" / "GameFont.ttf");
+             WriteText(r / "Fonts" / "GameFont.ttf", font.substr(0, font.size() / 2));
+         },
+         3, "font \"Fonts/GameFont\" is unusable"},
+        {"long unparsable cell",
+         [](const fs::path& r) {
+             ReplaceHeartGrid(r, [](std::string g) {
+                 return std::regex_replace(g, std::regex("f24a6aff"), "f24a6azz",
+                                           std::regex_constants::format_first_only);
+             });
+         },
+         0, "not eight hexadecimal digits"},
+        {"short cell",
+         [](const fs::path& r) {
+             ReplaceHeartGrid(r, [](std::string g) {
+                 return std::regex_replace(g, std::regex("f24a6aff"), "f24",
+                                           std::regex_constants::format_first_only);
+             });
+         },
+         0, "Level 1 cannot be played: picture \"heart\": cell"},
+        {"short grid",
+         [](const fs::path& r) {
+             ReplaceHeartGrid(r, [](std::string g) {
+                 return std::regex_replace(g, std::regex(R"(<fr [^>]*/>)"), "",
+                                           std::regex_constants::format_first_only);
+             });
+         },
+         0, "Level 1 cannot be played: picture \"heart\": the colour grid has 600 cells"},
+        {"missing grid",
+         [](const fs::path& r) {
+             Edit(r / "XMLs" / "gridscl.xml", R"(<grid id="heart">)", R"(<grid id="hearts">)");
+         },
+         0, "Level 1 cannot be played: picture \"heart\" has no grid"},
+        {"all-blank picture",
+         [](const fs::path& r) {
+             ReplaceHeartGrid(r, [](std::string g) {
+                 return std::regex_replace(g, std::regex("[0-9a-f]{8}"), "ffffff00");
+             });
+         },
+         0, "Level 1 cannot be played: picture \"heart\" has no paintable cell"},
+        {"gap in the table",
+         [](const fs::path& r) {
+             Edit(r / "XMLs" / "levels.xml", R"(<level id="1" )", R"(<level id="100" )");
+         },
+         0, "Level 1 cannot be played: left out of the level table: no level element"},
+        {"refused picture id",
+         [](const fs::path& r) {
+             Edit(r / "XMLs" / "levels.xml", R"(image_id="heart")", R"(image_id="../heart")");
+         },
+         0, "Level 1 cannot be played: left out of the level table: picture id \"../heart\""},
+        {"malformed levels.xml",
+         [](const fs::path& r) {
+             const std::string text = ReadText(r / "XMLs" / "levels.xml");
+             WriteText(r / "XMLs" / "levels.xml", text.substr(0, text.size() / 2));
+         },
+         3, "\"XMLs/levels\" is not well-formed"},
+        {"malformed gridscl.xml",
+         [](const fs::path& r) { Edit(r / "XMLs" / "gridscl.xml", "<frames>", "<frames"); }, 3,
+         "\"XMLs/gridscl\" is not well-formed"},
+        {"missing documents", [](const fs::path& r) { fs::remove_all(r / "XMLs"); }, 3,
+         "XML document \"XMLs/levels\" not found"},
+        {"no playable level",
+         [](const fs::path& r) { WriteText(r / "XMLs" / "gridscl.xml", "<root><gridscl/></root>"); }, 3,
+         "none of the 46 levels of the level table can be played"},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        testing_support::TempDir root;
+        testing_support::TempDir data;
+        fs::copy(BEADLOOM_ASSETS_DIR, root.Path(),
+                 fs::copy_options::recursive | fs::copy_options::overwrite_existing);
+        c.damage(root.Path());
+        const GameRun run = RunGame(root.Path(), data.Path(), data.Path());
+        ASSERT_EQ(run.exitCode, c.exitCode) << run.log;
+        EXPECT_NE(run.log.find(c.message), std::string::npos) << run.log;
+        if (c.exitCode == 0) {
+            const auto report = nlohmann::json::parse(run.report);
+            EXPECT_EQ(report["levels_won"], 1);
+            EXPECT_LT(report["frames"].get<long>(), 20000);
+        }
+        if (std::string(c.name).starts_with("malformed")) {
+            EXPECT_NE(run.log.find("at offset"), std::string::npos) << run.log;
+        }
+    }
+}
+
+// The shipped table has 46 levels. 0 reads as the last level and 47 as the first (the saved-level
+// rule); anything beyond is not in the table, so the game goes on from level 1, says so and saves
+// the level it landed on. The level played is won, so the store then holds the one after it.
+TEST(BadData, SavedLevelsAlwaysLandOnARealLevel) {
+    const struct {
+        int saved;
+        int played;
+        bool beyond;
+    } cases[] = {{0, 46, false}, {47, 1, false}, {48, 1, true}, {1000, 1, true}, {INT_MAX, 1, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.saved);
+        testing_support::TempDir data;
+        {
+            engine::PrefsStore store;
+            ASSERT_TRUE(store.Open(data.Path() / "prefs.sqlite3"));
+            ASSERT_TRUE(store.SetInt("Level", c.saved));
+        }
+        const GameRun run = RunGame(BEADLOOM_ASSETS_DIR, data.Path(), data.Path());
+        ASSERT_EQ(run.exitCode, 0) << run.log;
+        EXPECT_EQ(nlohmann::json::parse(run.report)["levels_won"], 1);
+        EXPECT_EQ(run.log.find("Level " + std::to_string(c.saved) + " is beyond the level table") !=
+                      std::string::npos,
+                  c.beyond)
+            << run.log;
+        engine::PrefsStore store;
+        ASSERT_TRUE(store.Open(data.Path() / "prefs.sqlite3"));
+        EXPECT_EQ(store.GetInt("Level", -1), c.played + 1);
+    }
+}
