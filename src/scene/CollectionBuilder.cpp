@@ -90,6 +90,9 @@ void BuildTile(const SceneContext& ctx, engine::GameObject& tiles, const Collect
     engine::RectTransform::Of(tag).Place({0.5f, 0.0f}, {pitch, c.nameFontSize * 1.3f},
                                          {0.0f, -c.nameFontSize * 0.75f});
     tileImage.nametagText = &AddText(tag, picture.imageName, c.nameFontSize, c.headerColor);
+    tileImage.nametagText->outlineColor =
+        c.headerColor; // keeps the white tag of a completed picture readable
+    tileImage.nametagText->outlineWidth = 3.0f;
     tileImage.SetPicture(picture.imageID, picture.categoryID, collection, picture.imageName);
 }
 

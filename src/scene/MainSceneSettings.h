@@ -153,8 +153,8 @@ struct MainSceneSettings {
         float percentFontSize = 56.0f;
         float nameFontSize = 34.0f;
         int columns = 3;
-        float tileSize = 290.0f;
-        float tileSpacing = 40.0f;
+        float tileSize = 270.0f;
+        float tileSpacing = 30.0f;
         float gridTop = 520.0f; // canvas units from the top of the screen to the first row
         UiPlacement openButton{{0.88f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
         UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
