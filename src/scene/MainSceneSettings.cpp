@@ -171,6 +171,26 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("tutorial.dragSweep", t.dragSweep, 0.0f, 1000.0f);
     r.Read("tutorial.dragPeriod", t.dragPeriod, 0.1f, 60.0f);
     r.Read("tutorial.dragFontSize", t.dragFontSize, 1.0f, 500.0f);
+
+    auto& c = s.collection;
+    r.Read("collection.sortOrder", c.sortOrder, -1000, 1000);
+    r.Read("collection.coverSortOrder", c.coverSortOrder, -1000, 1000);
+    r.Read("collection.background", c.background);
+    r.Read("collection.headerColor", c.headerColor);
+    r.Read("collection.headerBackgroundColor", c.headerBackgroundColor);
+    r.Read("collection.tileColor", c.tileColor);
+    r.Read("collection.headerFontSize", c.headerFontSize, 1.0f, 500.0f);
+    r.Read("collection.headerHeight", c.headerHeight, 10.0f, 1000.0f);
+    r.Read("collection.titleFontSize", c.titleFontSize, 1.0f, 500.0f);
+    r.Read("collection.percentFontSize", c.percentFontSize, 1.0f, 500.0f);
+    r.Read("collection.nameFontSize", c.nameFontSize, 1.0f, 500.0f);
+    r.Read("collection.columns", c.columns, 1, 8);
+    r.Read("collection.tileSize", c.tileSize, 10.0f, 1080.0f);
+    r.Read("collection.tileSpacing", c.tileSpacing, 0.0f, 500.0f);
+    r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
+    Visit(c.openButton, "collection.openButton", r);
+    Visit(c.closeButton, "collection.closeButton", r);
+    r.Read("collection.returnDelay", c.returnDelay, 0.0f, 60.0f);
 }
 
 } // namespace
