@@ -317,6 +317,40 @@ TEST_F(PhysicsWorld_, BodiesAtRestWakeWhenWhatHoldsThemGoesAway) {
     EXPECT_GT(top.transform().Position().x, 1.5f); // pushed along by the face, which ends at x = 1.5
 }
 
+// A settled heap costs nothing per contact: bodies at rest keep no pairs with the floor or with
+// each other (their contacts are found again when they wake), and waking them all moves none.
+TEST_F(PhysicsWorld_, ASettledHeapKeepsNoContactPairsAndWakesWhereItLay) {
+    Floor();
+    std::vector<GameObject*> boxes;
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int i = 0; i < 4; ++i) {
+            GameObject& go = scene->CreateGameObject("Box");
+            go.transform().SetPosition(
+                {static_cast<float>(i) * 1.01f, 0.5f + static_cast<float>(layer) * 1.01f, 0});
+            go.AddComponent<Rigidbody>();
+            go.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+            boxes.push_back(&go);
+        }
+    }
+    StepSeconds(1.0);
+    ASSERT_EQ(World().SleepingBodyCount(), boxes.size());
+    scene->RunFrame(0.02);
+    EXPECT_EQ(World().GetStats().pairs, 0);
+    EXPECT_EQ(World().GetStats().manifolds, 0);
+
+    std::vector<glm::vec3> before;
+    for (GameObject* go : boxes) {
+        before.push_back(go->transform().Position());
+        go->GetComponent<Rigidbody>()->WakeUp();
+    }
+    scene->RunFrame(0.02);
+    EXPECT_GT(World().GetStats().manifolds, 0);
+    StepSeconds(0.5);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_LT(glm::distance(boxes[i]->transform().Position(), before[i]), 0.01f) << "box " << i;
+    }
+}
+
 TEST_F(PhysicsWorld_, ColliderLeavingATriggerByDisableOrDestroyEndsItsPairCleanly) {
     Floor();
     GameObject& zone = scene->CreateGameObject("Zone");

@@ -742,6 +742,35 @@ void PhysicsWorld::Freeze(Rigidbody& b) {
     b._frozen = true;
     b.ApplyDynamics();
     rb.setActivationState(ISLAND_SLEEPING);
+    DropStaticPairs(rb);
+}
+
+void PhysicsWorld::DropStaticPairs(btCollisionObject& object) {
+    // Two static objects never touch, yet Bullet keeps their pair, its manifold and its contact
+    // points and walks them every step (narrowphase, islands, our contact scans): a settled heap
+    // would cost in proportion to its contacts instead of nothing. Pairs of a body at rest with
+    // static colliders and other resting bodies go; waking re-adds the body, which finds them again.
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr || !object.hasContactResponse()) {
+        return;
+    }
+    struct Touching final : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        std::vector<btBroadphaseProxy*> found;
+        bool process(const btBroadphaseProxy* p) override {
+            const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (o != self && o->isStaticObject() && o->hasContactResponse()) {
+                found.push_back(const_cast<btBroadphaseProxy*>(p));
+            }
+            return true;
+        }
+    } touching;
+    touching.self = &object;
+    _broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, touching);
+    btOverlappingPairCache* pairs = _broadphase->getOverlappingPairCache();
+    for (btBroadphaseProxy* other : touching.found) {
+        pairs->removeOverlappingPair(proxy, other, _dispatcher.get());
+    }
 }
 
 void PhysicsWorld::Unfreeze(Rigidbody& b) {

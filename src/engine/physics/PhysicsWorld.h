@@ -221,6 +221,7 @@ private:
     void WriteBack(float dt);
     void Freeze(Rigidbody& b);
     void Unfreeze(Rigidbody& b);
+    void DropStaticPairs(btCollisionObject& object);
     void RecordDisturbance(const Rigidbody& b);
     void ScanContacts();
     void WakeRestingBodies();
