@@ -226,10 +226,20 @@ TEST_F(PhysicsWorld_, RaycastHitsTheNearestColliderInTheMask) {
     EXPECT_EQ(all[1].collider->gameObject().Name(), "Crate");
     EXPECT_EQ(all[2].collider->gameObject().Name(), "Floor");
 
-    // A collider moved this frame is found where it is now.
+    // A collider moved this frame is found where it is now, also by a ray right after another
+    // (queries skip the sync when nothing changed, and must notice what did), and a layer
+    // changed between two rays counts at once.
+    const Ray atFour{{4, 10, 0}, {0, -1, 0}};
     crate.transform().SetPosition({4, 1, 0});
-    ASSERT_TRUE(Physics::Raycast(*scene, {{4, 10, 0}, {0, -1, 0}}, 100.0f, 1u << 4, hit));
+    ASSERT_TRUE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
     EXPECT_EQ(hit.collider->gameObject().Name(), "Crate");
+    crate.transform().SetPosition({-4, 1, 0});
+    EXPECT_FALSE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
+    crate.transform().SetPosition({4, 1, 0});
+    ASSERT_TRUE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
+    crate.SetLayer(6);
+    EXPECT_FALSE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
+    EXPECT_TRUE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 6, hit));
 }
 
 TEST_F(PhysicsWorld_, KinematicChildFollowsItsMovingParentAndPushesBodies) {

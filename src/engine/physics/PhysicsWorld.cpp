@@ -900,8 +900,18 @@ void PhysicsWorld::WakeRestingBodies() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Queries come many to a frame (every floor ray of a drag): when no transform, layer, collider
+    // or body changed since the last sync, the world already matches the scene.
+    const uint64_t transforms = Transform::LatestVersion();
+    const uint64_t layers = GameObject::LayerChanges();
+    if (transforms == _syncedTransforms && layers == _syncedLayers && _dirtyColliders.empty() &&
+        _dirtyBodies.empty() && _matrixVersion == Physics::MatrixVersion()) {
+        return;
+    }
     SyncBodies();
     _world->updateAabbs();
+    _syncedTransforms = Transform::LatestVersion();
+    _syncedLayers = GameObject::LayerChanges();
 }
 
 // --- Stepping -----------------------------------------------------------------------------------

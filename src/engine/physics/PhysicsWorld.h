@@ -246,6 +246,9 @@ private:
     std::vector<Rigidbody*> _dirtyBodies;
     std::unordered_map<const Mesh*, HullEntry> _hulls;
     uint64_t _matrixVersion = 0;
+    // Transform::LatestVersion() and GameObject::LayerChanges() at the last SyncTransforms.
+    uint64_t _syncedTransforms = ~uint64_t(0);
+    uint64_t _syncedLayers = ~uint64_t(0);
     int _nextBodyId = 1;
 
     // Where bodies moved away from or started moving since the last step: frozen bodies resting
