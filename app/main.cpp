@@ -85,6 +85,9 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["levels_won"] = beadloom::RunStats::levelsWon;
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
+    j["sounds_played"] = beadloom::RunStats::soundsPlayed;
+    j["sounds_dropped"] = beadloom::RunStats::soundsDropped;
+    j["haptics_played"] = beadloom::RunStats::hapticsPlayed;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
         // Standard output carries the report alone: the log writes to standard error.
