@@ -36,7 +36,7 @@ void SoundsManager::Awake() {
     if (audioDevice != nullptr && audioSourceCount > 0) {
         _audioSourceList = std::make_unique<engine::AudioSourcePool>(*audioDevice, audioSourceCount);
     }
-    if (std::none_of(clips.begin(), clips.end(), Audible)) {
+    if (audioDevice != nullptr && std::none_of(clips.begin(), clips.end(), Audible)) {
         engine::Debug::LogWarning("SoundsManager: no suction clip can be played; suction is silent");
     }
     if (!clips.empty()) {

@@ -165,11 +165,11 @@ struct MainSceneSettings {
         float pulseMoveDelay = 0.35f;             // a pulse's run through the whole tube
         glm::vec3 pulseSize{1.15f, 1.15f, 0.55f}; // across, across, along the tube
         float pulseAlpha = 0.9f;
-        float streamRate = 28.0f; // particles per second of each stream
-        float streamSize = 0.22f;
+        float streamRate = 36.0f; // particles per second of each stream
+        float streamSize = 0.3f;
         float streamAlpha = 0.75f;
         int burstCount = 10; // particles of one bead burst
-        float burstSize = 0.28f;
+        float burstSize = 0.34f;
         float burstSpeed = 2.6f;
         int burstPoolSize = 16;       // bursts of each pool
         float churningSpeed = 180.0f; // degrees per second of the tube's rotor
