@@ -83,6 +83,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["errors"] = engine::Debug::ErrorCount();
     j["peak_rss_mb"] = PeakRssMb();
     j["levels_won"] = beadloom::RunStats::levelsWon;
+    j["levels_abandoned"] = beadloom::RunStats::levelsAbandoned;
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
     j["sounds_played"] = beadloom::RunStats::soundsPlayed;
@@ -198,7 +199,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "beadloom: the renderer could not be set up (see the log)\n");
             return 1;
         }
-        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+        engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
     }
     // Headless and offscreen runs go as fast as they can on a fixed clock unless told otherwise.
     const bool fastClock = headless || o.offscreen;
@@ -253,7 +254,7 @@ int main(int argc, char** argv) {
                 pacer.Reset();
                 continue;
             }
-            engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+            engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
         }
         double dt;
         if (useFixedDt) {

@@ -60,9 +60,9 @@ public:
     static bool IsCanonicalCell(std::string_view cell);
 
     // A cell that receives a bead. Not paintable: a malformed cell; alpha digits "00"; opaque
-    // white; red, green and blue high digits all "f" (each byte at least f0). Digits compare
-    // without regard to case, so "F0F5F9FF" is near-white like "f0f5f9ff": the white and
-    // near-white rules then agree for every spelling of a colour.
+    // white (in any spelling); red, green and blue high digits all a lower-case "f" (near-white:
+    // each byte at least f0). The near-white rule reads the text as written, so an upper-case
+    // cell such as "F0F5F9FF" stays paintable while "FFFFFFFF" is caught as white.
     static bool IsPaintableCell(std::string_view cell);
 
     // A cell needs at least this many characters for the picture to be built; a cell this long

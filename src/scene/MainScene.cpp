@@ -34,7 +34,7 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const PaletteParts palette = BuildPalette(ctx);
     BuildTutorial(ctx, *palette.content);
     BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content);
+    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport);
 }
 
 } // namespace beadloom

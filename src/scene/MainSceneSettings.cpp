@@ -132,6 +132,12 @@ void Visit(MainSceneSettings& s, auto& r) {
     Visit(h.nameTag.place, "hud.nameTag", r);
     r.Read("hud.nameTag.sprite", h.nameTag.sprite);
     r.Read("hud.nameTag.fontSize", h.nameTag.fontSize, 1.0f, 500.0f);
+    auto& n = h.saveNotice;
+    r.Read("hud.saveNotice.size", n.size);
+    r.Read("hud.saveNotice.position", n.position);
+    r.Read("hud.saveNotice.fontSize", n.fontSize, 1.0f, 500.0f);
+    r.Read("hud.saveNotice.background", n.background);
+    r.Read("hud.saveNotice.textColor", n.textColor);
 
     auto& b = s.palette.button;
     r.Read("palette.button.size", b.size, 10.0f, 1000.0f);
@@ -147,6 +153,9 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("palette.strip.spacing", p.spacing, 0.0f, 1000.0f);
     r.Read("palette.strip.padding", p.padding, 0.0f, 1000.0f);
     r.Read("palette.strip.backingAlpha", p.backingAlpha, 0.0f, 1.0f);
+    r.Read("palette.strip.minRowScale", p.minRowScale, 0.1f, 1.0f);
+    r.Read("palette.strip.fadeWidth", p.fadeWidth, 0.0f, 540.0f);
+    r.Read("palette.strip.fadeSteps", p.fadeSteps, 1, 32);
 
     auto& t = s.tutorial.look;
     r.Read("tutorial.sortOrder", s.tutorial.sortOrder, -1000, 1000);

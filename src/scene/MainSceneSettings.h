@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "gameplay/PaletteTemplates.h"
 #include "gameplay/TutorialTemplates.h"
+#include "scene/SaveNoticeTemplates.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -64,7 +65,7 @@ struct MainSceneSettings {
         int tilesX = 4;
         int tilesZ = 4;
         float tileGap = 0.02f; // odd tiles of the checker are this much smaller (world units)
-        float wallHeight = 1.2f;
+        float wallHeight = 0.7f;
         float wallThickness = 0.4f;
         engine::Color wallColor = Rgba(0xffffffff);
         float lidHeight = 40.0f; // an invisible lid this high keeps flung beads in
@@ -129,6 +130,7 @@ struct MainSceneSettings {
             std::string sprite = "Button";
             float fontSize = 64.0f;
         } nameTag;
+        SaveNoticeLook saveNotice;
     } hud;
     struct Palette {
         PaletteButtonLook button;
