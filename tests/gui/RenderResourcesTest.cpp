@@ -10,12 +10,16 @@
 #include "engine/render/UiDrawList.h"
 
 #include <glm/gtc/matrix_transform.hpp>
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -267,4 +271,76 @@ TEST(NullRenderer, PlansInstancedBatchesPerMeshAndMaterial) {
     EXPECT_EQ(r.LastFrameStats().instances, 602);
     EXPECT_EQ(r.LastFrameStats().uiBatches, 1);
     EXPECT_FALSE(r.SaveScreenshot("/tmp/never.png"));
+}
+
+namespace {
+
+std::vector<unsigned char> GameFontBytes() {
+    std::ifstream in(fs::path(BEADLOOM_TEST_FIXTURES) / ".." / ".." / "assets" / "Fonts" / "GameFont.ttf",
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Offset of the table directory record whose tag is `tag`, or 0.
+size_t DirectoryRecord(const std::vector<unsigned char>& ttf, std::string_view tag) {
+    const size_t count = static_cast<size_t>(ttf[4]) << 8 | ttf[5];
+    for (size_t i = 0; i < count; ++i) {
+        if (std::string_view(reinterpret_cast<const char*>(ttf.data()) + 12 + 16 * i, 4) == tag) {
+            return 12 + 16 * i;
+        }
+    }
+    return 0;
+}
+
+size_t TableOffset(const std::vector<unsigned char>& ttf, size_t record) {
+    return static_cast<size_t>(ttf[record + 8]) << 24 | static_cast<size_t>(ttf[record + 9]) << 16 |
+           static_cast<size_t>(ttf[record + 10]) << 8 | ttf[record + 11];
+}
+
+void PutU16(std::vector<unsigned char>& ttf, size_t at, unsigned value) {
+    ttf[at] = static_cast<unsigned char>(value >> 8);
+    ttf[at + 1] = static_cast<unsigned char>(value);
+}
+
+} // namespace
+
+// stb_truetype reads kerning from GPOS (or kern when there is no GPOS) without bounds checks, so
+// the check follows every offset it would follow.
+TEST(SdfFont, CheckRefusesKerningTablesThatPointOutside) {
+    const std::vector<unsigned char> good = GameFontBytes();
+    ASSERT_GT(good.size(), 1000u);
+    const size_t gposRecord = DirectoryRecord(good, "GPOS");
+    ASSERT_NE(gposRecord, 0u);
+    const size_t gpos = TableOffset(good, gposRecord);
+    EXPECT_EQ(SdfFont::CheckTrueType(good), "");
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"lookup list beyond GPOS", [&](auto& ttf) { PutU16(ttf, gpos + 8, 0xfffe); }, "lookup list"},
+        {"lookup beyond GPOS",
+         [&](auto& ttf) {
+             const size_t list = gpos + (static_cast<size_t>(ttf[gpos + 8]) << 8 | ttf[gpos + 9]);
+             PutU16(ttf, list + 2, 0xfff0);
+         },
+         "GPOS lookup 0"},
+        {"GPOS shorter than its header", [&](auto& ttf) { PutU16(ttf, gposRecord + 14, 6); }, "too short"},
+        // Without GPOS the kern table is read: 65,535 pairs do not fit in it.
+        {"kern pairs beyond kern",
+         [&](auto& ttf) {
+             std::copy_n("kern", 4, ttf.begin() + static_cast<std::ptrdiff_t>(gposRecord));
+             PutU16(ttf, gpos + 2, 1);
+             PutU16(ttf, gpos + 8, 1);
+             PutU16(ttf, gpos + 10, 0xffff);
+         },
+         "kern pairs"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> ttf = good;
+        c.damage(ttf);
+        EXPECT_THAT(SdfFont::CheckTrueType(ttf), ::testing::HasSubstr(c.problem)) << c.name;
+    }
 }
