@@ -13,6 +13,7 @@
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
@@ -121,6 +122,79 @@ TEST(Texture, MissingOrCorruptImagesWarnAndGiveNull) {
         LogCapture log;
         EXPECT_EQ(Texture::Load(name), nullptr) << name;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, name)) << name;
+    }
+}
+
+// libstb's deflate (the one its PNG writer uses); stb_image_write.h declares it only with the
+// implementation. It returns a malloc'ed buffer.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLength, int* outLength,
+                                             int quality);
+
+namespace {
+
+// A PNG of the given header fields whose image data is `scanlines` deflated; CRCs are left zero
+// (the decoder does not check them).
+std::vector<unsigned char> MakePng(uint32_t width, uint32_t height, std::vector<unsigned char> scanlines,
+                                   uint32_t idatLengthOverride = 0) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<unsigned char>(v >> shift));
+        }
+    };
+    const auto chunk = [&](const char* type, const std::vector<unsigned char>& body, uint32_t length) {
+        put32(length);
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        put32(0);
+    };
+    std::vector<unsigned char> header(13, 0);
+    for (int i = 0; i < 4; ++i) {
+        header[static_cast<size_t>(i)] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        header[static_cast<size_t>(4 + i)] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    header[8] = 8; // bits per channel
+    header[9] = 6; // RGBA
+    chunk("IHDR", header, 13);
+    int zlength = 0;
+    unsigned char* z = stbi_zlib_compress(scanlines.data(), static_cast<int>(scanlines.size()), &zlength, 8);
+    const std::vector<unsigned char> idat(z, z + zlength);
+    std::free(z);
+    chunk("IDAT", idat, idatLengthOverride != 0 ? idatLengthOverride : static_cast<uint32_t>(idat.size()));
+    chunk("IEND", {}, 0);
+    return png;
+}
+
+} // namespace
+
+// The decoder reserves what a chunk declares and inflates without a limit: a PNG is decoded only
+// when its chunks fit in the file and its data inflates to no more than its header's scanlines.
+TEST(Texture, PngsThatWouldAllocatePastTheirPictureAreRefused) {
+    const std::vector<unsigned char> twoByTwo(2 * (1 + 2 * 4), 0x7f);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> png;
+        const char* problem; // "" when it decodes
+    };
+    std::vector<unsigned char> zeroFilters = twoByTwo;
+    zeroFilters[0] = zeroFilters[9] = 0;
+    const Case cases[] = {
+        {"well-formed", MakePng(2, 2, zeroFilters), ""},
+        {"a chunk of 1.38 GB in a small file", MakePng(2, 2, zeroFilters, 0x5257830d), "runs past the end"},
+        {"4 MB of scanlines for a 2 x 2 picture", MakePng(2, 2, std::vector<unsigned char>(4 << 20, 0)),
+         "does not inflate"},
+        {"too wide", MakePng(5000, 1, zeroFilters), "more than 4096"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const auto texture = Texture::FromEncoded(c.png, c.name);
+        if (*c.problem == '\0') {
+            ASSERT_NE(texture, nullptr) << c.name;
+            EXPECT_EQ(texture->Width(), 2);
+        } else {
+            EXPECT_EQ(texture, nullptr) << c.name;
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.problem)) << c.name;
+        }
     }
 }
 
