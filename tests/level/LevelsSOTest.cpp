@@ -155,7 +155,7 @@ TEST(Level, OwnsACopyOfItsGrid) {
     const Level level(4, "id", "cat", "Name", "bg", "ffffff", "000000", grid);
     grid[0] = "changed";
     grid.push_back("more");
-    EXPECT_EQ(level.LevelColorGrid(), (std::vector<std::string>{"aabbccff", "ffffff00"}));
+    EXPECT_EQ(level.LevelColorGrid().ToStrings(), (std::vector<std::string>{"aabbccff", "ffffff00"}));
     EXPECT_FALSE(level.IsEmpty());
 }
 

@@ -443,10 +443,29 @@ std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
     if (4 + 8 * static_cast<uint64_t>(encodings) > cmap.length) {
         return "the cmap encoding records run past the cmap table";
     }
+    // stb_truetype maps characters through the last Unicode subtable (platform 0, or platform 3
+    // with encoding 1 or 10) and asserts on one of a format it cannot read.
+    int64_t chosen = -1;
+    for (uint32_t i = 0; i < encodings; ++i) {
+        const unsigned char* record = data + cmap.offset + 4 + 8 * i;
+        const uint32_t platform = U16(record);
+        const uint32_t encoding = U16(record + 2);
+        if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) {
+            chosen = i;
+        }
+    }
     for (uint32_t i = 0; i < encodings; ++i) {
         const uint64_t sub = U32(data + cmap.offset + 4 + 8 * i + 4);
         if (sub + 8 > cmap.length) {
             return "a cmap subtable lies outside the cmap table";
+        }
+        if (static_cast<int64_t>(i) == chosen) {
+            const uint32_t chosenFormat = U16(data + cmap.offset + sub);
+            if (chosenFormat != 0 && chosenFormat != 4 && chosenFormat != 6 && chosenFormat != 12 &&
+                chosenFormat != 13) {
+                return fmt::format("the Unicode cmap subtable has format {}, which cannot be read",
+                                   chosenFormat);
+            }
         }
         const unsigned char* p = data + cmap.offset + sub;
         const uint32_t format = U16(p);
