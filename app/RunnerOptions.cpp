@@ -1,8 +1,10 @@
 #include "RunnerOptions.h"
 
+#include <algorithm>
 #include <charconv>
 #include <cmath>
 #include <fmt/format.h>
+#include <limits>
 
 namespace beadloom {
 namespace {
@@ -30,6 +32,17 @@ template <typename T> bool ParseNumber(const std::string& text, T& out) {
     }
 }
 
+// Digits with an optional leading minus: a whole number, whether or not it fits a type.
+bool IsWholeNumberText(const std::string& text) {
+    const size_t start = !text.empty() && text.front() == '-' ? 1 : 0;
+    return text.size() > start && std::all_of(text.begin() + static_cast<long>(start), text.end(),
+                                              [](char c) { return c >= '0' && c <= '9'; });
+}
+
+// A year of frames at 1,000 per second, and a century of game time: beyond either a run is a typo.
+constexpr long long kMaxFrames = 31'536'000'000LL;
+constexpr double kMaxSeconds = 3.2e9;
+
 } // namespace
 
 const char* RunnerUsage() {
@@ -37,6 +50,7 @@ const char* RunnerUsage() {
            "  --headless              no window, GL or audio device\n"
            "  --offscreen             render without a display (screenshots)\n"
            "  --autoplay              the built-in player plays\n"
+           "  --level N               start at level N of the table (saved as the current level)\n"
            "  --levels N              stop after N levels won\n"
            "  --seconds S             stop after S seconds of game time\n"
            "  --frames F              stop after F frames\n"
@@ -47,6 +61,7 @@ const char* RunnerUsage() {
            "  --screenshot PATH       write a PNG of the last frame at exit\n"
            "  --screenshot-every SEC DIR  write a PNG every SEC seconds of game time into DIR\n"
            "  --report FILE|-         write a JSON report of the run (- for standard output)\n"
+           "  --offline               network reachability answers unreachable\n"
            "  --check-content         check every level of the content and exit\n"
            "  --help                  this text\n";
 }
@@ -81,19 +96,30 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.checkContent = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
-        } else if (a == "--levels" || a == "--frames") {
+        } else if (a == "--offline") {
+            o.offline = true;
+        } else if (a == "--levels" || a == "--frames" || a == "--level") {
             const std::string* v = value("a count");
             if (v == nullptr) {
-                return missing("a count");
+                return missing(a == "--level" ? "a level number" : "a count");
             }
-            long n = 0;
-            if (!ParseNumber(*v, n) || n <= 0) {
+            // Counts are whole numbers from 1 up to the type that holds them; anything else
+            // (including values too large to hold) is refused, never truncated.
+            const long long limit = a == "--frames" ? kMaxFrames : std::numeric_limits<int>::max();
+            long long n = 0;
+            const bool whole = ParseNumber(*v, n) || IsWholeNumberText(*v);
+            if (!whole) {
                 return bad(*v, "a positive whole number");
+            }
+            if (!ParseNumber(*v, n) || n < 1 || n > limit) {
+                return fail(fmt::format("option {}: {} is out of range (1 to {})", a, *v, limit));
             }
             if (a == "--levels") {
                 o.levels = static_cast<int>(n);
+            } else if (a == "--level") {
+                o.startLevel = static_cast<int>(n);
             } else {
-                o.frames = n;
+                o.frames = static_cast<long>(n);
             }
         } else if (a == "--seconds" || a == "--fixed-dt") {
             const std::string* v = value("seconds");
@@ -103,6 +129,9 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             double s = 0;
             if (!ParseNumber(*v, s) || s <= 0) {
                 return bad(*v, "a positive number of seconds");
+            }
+            if (s > kMaxSeconds) {
+                return fail(fmt::format("option {}: {} is out of range (at most {} s)", a, *v, kMaxSeconds));
             }
             if (a == "--seconds") {
                 o.seconds = s;
@@ -119,6 +148,10 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             }
             unsigned long long n = 0;
             if (!ParseNumber(*v, n)) {
+                if (IsWholeNumberText(*v) && v->front() != '-') {
+                    return fail(fmt::format("option {}: {} is out of range (0 to {})", a, *v,
+                                            std::numeric_limits<unsigned long long>::max()));
+                }
                 return bad(*v, "a non-negative whole number");
             }
             o.seed = n;
@@ -144,6 +177,9 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             const std::string& sv = args[++i];
             if (!ParseNumber(sv, s) || s <= 0) {
                 return bad(sv, "a positive number of seconds");
+            }
+            if (s > kMaxSeconds) {
+                return fail(fmt::format("option {}: {} is out of range (at most {} s)", a, sv, kMaxSeconds));
             }
             o.screenshotEverySeconds = s;
             o.screenshotDir = args[++i];

@@ -3,6 +3,7 @@
 
 #include "RunnerOptions.h"
 
+#include "core/PlayerData.h"
 #include "core/RunStats.h"
 #include "engine/Application.h"
 #include "engine/DataFolder.h"
@@ -13,10 +14,18 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/haptics/Haptics.h"
 #include "engine/physics/PhysicsWorld.h"
+#include "engine/platform/FramePacer.h"
+#include "engine/platform/FrameTimeHistogram.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/RecordingUrlOpener.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "level/ContentCheck.h"
+#include "level/XMLLoader.h"
 #include "scene/GameScenes.h"
 
 #include <nlohmann/json.hpp>
@@ -29,6 +38,7 @@
 #include <filesystem>
 #include <fstream>
 #include <iostream>
+#include <thread>
 #include <vector>
 
 namespace {
@@ -41,15 +51,6 @@ double ThreadCpuSeconds() {
     return static_cast<double>(ts.tv_sec) + static_cast<double>(ts.tv_nsec) * 1e-9;
 }
 
-double Percentile(std::vector<double> values, double p) {
-    if (values.empty()) {
-        return 0.0;
-    }
-    const size_t k = std::min(values.size() - 1, static_cast<size_t>(p * static_cast<double>(values.size())));
-    std::nth_element(values.begin(), values.begin() + static_cast<long>(k), values.end());
-    return values[k];
-}
-
 double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
@@ -60,8 +61,11 @@ struct RunRecord {
     long frames = 0;
     double simSeconds = 0.0;
     double wallSeconds = 0.0;
-    std::vector<double> frameCpuMs;
-    std::vector<double> physicsMs;
+    // Fixed-size histograms: memory stays flat however long the run.
+    engine::FrameTimeHistogram frameCpuMs;
+    engine::FrameTimeHistogram physicsMs;
+    size_t unsavedChanges = 0;
+    int level = 0; // the saved current level at the end of the run
 };
 
 bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
@@ -69,10 +73,12 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["frames"] = r.frames;
     j["sim_seconds"] = r.simSeconds;
     j["wall_seconds"] = r.wallSeconds;
-    j["frame_cpu_ms_p50"] = Percentile(r.frameCpuMs, 0.50);
-    j["frame_cpu_ms_p99"] = Percentile(r.frameCpuMs, 0.99);
-    j["physics_ms_p50"] = Percentile(r.physicsMs, 0.50);
-    j["physics_ms_p99"] = Percentile(r.physicsMs, 0.99);
+    j["frame_cpu_ms_p50"] = r.frameCpuMs.Percentile(0.50);
+    j["frame_cpu_ms_p99"] = r.frameCpuMs.Percentile(0.99);
+    j["physics_ms_p50"] = r.physicsMs.Percentile(0.50);
+    j["physics_ms_p99"] = r.physicsMs.Percentile(0.99);
+    j["unsaved_changes"] = r.unsavedChanges;
+    j["level"] = r.level;
     j["warnings"] = engine::Debug::WarningCount();
     j["errors"] = engine::Debug::ErrorCount();
     j["peak_rss_mb"] = PeakRssMb();
@@ -81,6 +87,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
+        // Standard output carries the report alone: the log writes to standard error.
         std::cout << text << std::flush;
         return true;
     }
@@ -108,10 +115,6 @@ int main(int argc, char** argv) {
         std::fputs(beadloom::RunnerUsage(), stdout);
         return 0;
     }
-    if (o.report && *o.report == "-") {
-        // Standard output carries the report alone; log lines stay on standard error.
-    }
-
     if (o.resources) {
         std::error_code ec;
         if (!std::filesystem::is_directory(*o.resources, ec)) {
@@ -135,10 +138,46 @@ int main(int argc, char** argv) {
         }
         engine::DataFolder::SetOverride(std::filesystem::absolute(*o.dataDir));
     }
-    engine::PrefsStore::Main().Open(engine::DataFolder::File("prefs.sqlite3"));
+    long holder = 0;
+    if (engine::DataFolder::AcquireLock(&holder) == engine::DataFolder::LockResult::HeldByAnother) {
+        const std::string who = holder > 0 ? fmt::format(" (process {})", holder) : std::string();
+        std::fprintf(stderr,
+                     "beadloom: the data folder %s is in use by another copy of the game%s.\n"
+                     "Close that copy first, or give this one its own folder with --data-dir.\n",
+                     engine::DataFolder::Path().c_str(), who.c_str());
+        return 4;
+    }
+    if (o.startLevel) {
+        // Checked against the table here so a mistyped level is a clear error, not a silent wrap.
+        if (beadloom::XMLLoader::LoadLevelsXML(beadloom::XMLLoader::LevelsDocumentName)) {
+            const int count = beadloom::XMLLoader::ReturnNumberOfLevels();
+            beadloom::XMLLoader::Clear();
+            if (*o.startLevel > count) {
+                std::fprintf(stderr, "beadloom: --level %d: the level table has %d levels\n", *o.startLevel,
+                             count);
+                return 2;
+            }
+        }
+    }
+    engine::PrefsStore& prefs = engine::PrefsStore::Main();
+    prefs.Open(engine::DataFolder::File("prefs.sqlite3"));
+    if (o.startLevel) {
+        prefs.SetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Level), *o.startLevel);
+    }
+    engine::Network::SetOffline(o.offline);
     engine::Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::time(nullptr))));
 
     const bool headless = o.headless;
+    if (headless) {
+        // Nothing leaves a headless run: URLs the game opens are only logged.
+        struct LoggingUrlOpener : engine::RecordingUrlOpener {
+            bool Open(const std::string& url) override {
+                engine::Debug::Log("Headless run: not opening {}", url);
+                return RecordingUrlOpener::Open(url);
+            }
+        };
+        engine::UrlOpener::SetBackend(std::make_shared<LoggingUrlOpener>());
+    }
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::GlRenderer> renderer;
     if (!headless) {
@@ -167,16 +206,28 @@ int main(int argc, char** argv) {
         frameLimit = 600; // a run without a display always ends
     }
 
+    // Headless runs mix into the loopback device (at a low rate: nobody listens), advanced with the
+    // game's clock so sounds end in game time. Declared before the scenes so it outlives them.
+    engine::AudioOptions audioOptions;
+    audioOptions.loopbackOnly = headless;
+    audioOptions.loopbackSampleRate = headless ? 22050 : 44100;
+    const std::unique_ptr<engine::AudioDevice> audio = engine::AudioDevice::Open(audioOptions);
+    const std::unique_ptr<engine::Haptics> haptics = engine::Haptics::Open(headless);
+
     beadloom::SceneServices services;
     services.headless = headless;
+    services.audio = audio.get();
+    services.haptics = haptics.get();
     services.autoplay = o.autoplay;
     services.window = window.get();
     services.renderer = renderer.get();
-    engine::SceneManager manager;
-    beadloom::RegisterGameScenes(manager, services);
-    manager.LoadScene(beadloom::kStartupSceneName);
+    auto manager = std::make_unique<engine::SceneManager>();
+    beadloom::RegisterGameScenes(*manager, services);
+    manager->LoadScene(beadloom::kStartupSceneName);
 
     RunRecord record;
+    engine::FramePacer pacer;
+    bool screenshotsOk = true;
     const auto wallStart = std::chrono::steady_clock::now();
     auto last = wallStart;
     bool quit = false;
@@ -192,6 +243,13 @@ int main(int argc, char** argv) {
             if (window->QuitRequested()) {
                 break;
             }
+            if (!window->IsVisible()) {
+                // Hidden or minimised: no frames, no rendering, next to no CPU. The game's clock
+                // stands still; the first frame back is cut to Time::kMaxDeltaTime as usual.
+                std::this_thread::sleep_for(std::chrono::milliseconds(50));
+                pacer.Reset();
+                continue;
+            }
             engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
         }
         double dt;
@@ -204,18 +262,20 @@ int main(int argc, char** argv) {
         }
         const double cpu0 = ThreadCpuSeconds();
         const int64_t stepsBefore = engine::Time::FixedStepCount();
-        manager.RunFrame(dt);
-        record.frameCpuMs.push_back((ThreadCpuSeconds() - cpu0) * 1000.0);
-        if (engine::Time::FixedStepCount() != stepsBefore && manager.Current() != nullptr) {
-            if (const auto* world = manager.Current()->GetSystem<engine::PhysicsWorld>()) {
-                record.physicsMs.push_back(world->LastStepMilliseconds());
+        manager->RunFrame(dt);
+        audio->Advance(dt);
+        record.frameCpuMs.Add((ThreadCpuSeconds() - cpu0) * 1000.0);
+        if (engine::Time::FixedStepCount() != stepsBefore && manager->Current() != nullptr) {
+            if (const auto* world = manager->Current()->GetSystem<engine::PhysicsWorld>()) {
+                record.physicsMs.Add(world->LastStepMilliseconds());
             }
         }
         ++record.frames;
         if (renderer && o.screenshotEverySeconds && engine::Time::TimeSinceStart() + 1e-9 >= nextShot) {
             char name[64];
             std::snprintf(name, sizeof name, "shot_%04d.png", shotIndex++);
-            renderer->SaveScreenshot(std::filesystem::path(*o.screenshotDir) / name);
+            screenshotsOk =
+                renderer->SaveScreenshot(std::filesystem::path(*o.screenshotDir) / name) && screenshotsOk;
             nextShot += *o.screenshotEverySeconds;
         }
 
@@ -232,18 +292,43 @@ int main(int argc, char** argv) {
             quit = true;
         }
         if (quit && renderer && o.screenshot) {
-            renderer->SaveScreenshot(*o.screenshot); // the last frame, before it is swapped away
+            // The last frame, before it is swapped away.
+            if (!renderer->SaveScreenshot(*o.screenshot)) {
+                std::fprintf(stderr, "beadloom: could not write the screenshot \"%s\" (see the log)\n",
+                             o.screenshot->c_str());
+                screenshotsOk = false;
+            }
         }
         if (window) {
             window->SwapBuffers();
+            if (!useFixedDt) {
+                pacer.Wait(engine::Time::TargetFrameRate(), window->VsyncEnabled());
+            }
         }
     }
     record.simSeconds = engine::Time::TimeSinceStart();
     record.wallSeconds = std::chrono::duration<double>(std::chrono::steady_clock::now() - wallStart).count();
 
-    bool ok = true;
+    record.unsavedChanges = prefs.UnsavedCount();
+    record.level = prefs.GetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Level),
+                                beadloom::PlayerData::DefaultInt(beadloom::PlayerData::PLAYERDATA::Level));
+
+    bool ok = screenshotsOk;
     if (o.report) {
-        ok = WriteReport(o, record);
+        ok = WriteReport(o, record) && ok;
+    }
+    // The scenes go before the store closes: their last writes are part of the run.
+    manager.reset();
+    const size_t unsaved = prefs.UnsavedCount();
+    const std::filesystem::path prefsFile = prefs.File();
+    prefs.Close(); // folds the write-ahead journal into the file and removes it
+    engine::DataFolder::ReleaseLock();
+    if (unsaved > 0) {
+        std::fprintf(stderr, "beadloom: %zu change(s) to the player's progress could not be saved to %s\n",
+                     unsaved, prefsFile.c_str());
+        if (headless) {
+            ok = false;
+        }
     }
     if (engine::Application::QuitRequested() && engine::Application::ExitCode() != 0) {
         std::fprintf(stderr, "beadloom: %s\n", engine::Application::QuitReason().c_str());

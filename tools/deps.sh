@@ -6,7 +6,7 @@ set -euo pipefail
 PACKAGES=(
   build-essential cmake ninja-build pkg-config
   libsdl2-dev libepoxy-dev libbullet-dev libopenal-dev libpugixml-dev libsqlite3-dev
-  libspdlog-dev libglm-dev libstb-dev nlohmann-json3-dev libtinyobjloader-dev
+  libspdlog-dev libglm-dev libstb-dev libvorbis-dev nlohmann-json3-dev libtinyobjloader-dev
   libgtest-dev libgmock-dev libbenchmark-dev
   xvfb xauth xdotool libgl1-mesa-dri libegl-mesa0 libegl1 libgles2 mesa-utils-bin
 )

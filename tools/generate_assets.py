@@ -99,8 +99,10 @@ def main():
     ap.add_argument("-v", "--verbose", action="store_true", help="list every file written")
     args = ap.parse_args()
     categories, pics, problems = load_pictures()
+    from assetgen import check
+    if not problems:
+        problems += check.content_rules(pics)
     if args.check:
-        from assetgen import check
         problems += check.outputs(ASSETS, categories, pics, level_records(pics))
         print(table(pics))
         print(f"{len(pics)} pictures in {len({p.category for p in pics})} categories")

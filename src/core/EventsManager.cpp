@@ -3,37 +3,18 @@
 namespace beadloom {
 
 void EventsManager::ResetAllForTests() {
-    LevelPreloadEvent.Clear();
-    LevelPreloadFromCollectionEvent.Clear();
-    LevelLoadedEvent.Clear();
-    LevelStartEvent.Clear();
-    LevelPostLoadEvent.Clear();
-    LevelProgressEvent.Clear();
-    SetPixelsRemainEvent.Clear();
-    ColorSelectedEvent.Clear();
-    ColorDeselectedEvent.Clear();
-    SelectFromPixelAreaEvent.Clear();
-    SpawnParticleEvent.Clear();
-    PixelPaintEvent.Clear();
-    PixelPaintedEvent.Clear();
-    ColorCompletedEvent.Clear();
-    StoreCompletedImageEvent.Clear();
-    LevelWonEvent.Clear();
-    WinAnimationFinishedEvent.Clear();
-    LoadNextLevelEvent.Clear();
-    LevelRestartEvent.Clear();
-    LoadLevelFromCollectionsEvent.Clear();
-    ReturnToEndlessEvent.Clear();
-    ReturnToCollectionEvent.Clear();
-    DevelopmentLoadLevelEvent.Clear();
-    SendSoundEvent.Clear();
-    SendHapticEvent.Clear();
-    EnableSoundEvent.Clear();
-    EnableHapticsEvent.Clear();
-    StoreIntPrefsEvent.Clear();
-    StoreStringPrefsEvent.Clear();
-    CoinCollectedEvent.Clear();
+#define BEADLOOM_HUB_CLEAR(Name, RaiseName, Params, Args, Before) Name##Event.Clear();
+    BEADLOOM_HUB_EVENTS(BEADLOOM_HUB_CLEAR)
+#undef BEADLOOM_HUB_CLEAR
     OnChangeBeadMesh.Clear();
+}
+
+std::size_t EventsManager::HandlerCount() {
+    std::size_t n = OnChangeBeadMesh.Count();
+#define BEADLOOM_HUB_COUNT(Name, RaiseName, Params, Args, Before) n += Name##Event.Count();
+    BEADLOOM_HUB_EVENTS(BEADLOOM_HUB_COUNT)
+#undef BEADLOOM_HUB_COUNT
+    return n;
 }
 
 } // namespace beadloom

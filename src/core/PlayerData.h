@@ -99,6 +99,11 @@ public:
         static constexpr std::string_view GdprAccepted = "gdprAccepted"; // string, absent
         // Stage events: levels won.
         static constexpr std::string_view CompletedLevels = "CompletedLevels"; // int, absent
+        // Level progress: the painted pixels of the endless level being played (the level, its
+        // picture id and a bitset of its cells), LevelProgressRecord's text form; written by
+        // LevelProgressKeeper at each level load, at most every 0.5 s while painting and at the
+        // win; read once at start-up to restore the picture.
+        static constexpr std::string_view LevelProgress = "LevelProgress"; // string, absent
     };
 };
 

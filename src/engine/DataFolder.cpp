@@ -6,6 +6,12 @@
 #include <SDL_filesystem.h>
 #include <SDL_stdinc.h>
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
 #include <mutex>
 #include <string>
 #include <system_error>
@@ -15,6 +21,7 @@ namespace {
 
 struct State {
     std::mutex mutex;
+    int lockFd = -1;
     std::filesystem::path override;
     std::filesystem::path perUser; // empty until first asked for
 };
@@ -95,6 +102,60 @@ bool DataFolder::FileExists(std::string_view relative) {
     std::error_code ec;
     const auto status = std::filesystem::status(file, ec);
     return !ec && std::filesystem::exists(status) && !std::filesystem::is_directory(status);
+}
+
+DataFolder::LockResult DataFolder::AcquireLock(long* holder) {
+    const std::filesystem::path file = Path() / "beadloom.lock";
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    if (state.lockFd >= 0) {
+        return LockResult::Acquired;
+    }
+    int fd = ::open(file.c_str(), O_RDWR | O_CREAT | O_CLOEXEC, 0644);
+    if (fd < 0) {
+        fd = ::open(file.c_str(), O_RDONLY | O_CLOEXEC); // a read-only folder may still hold one
+    }
+    if (fd < 0) {
+        Debug::LogWarning("Could not open the lock file {} ({}); running without the data folder lock",
+                          file.string(), std::strerror(errno));
+        return LockResult::Unavailable;
+    }
+    if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
+        const int error = errno;
+        if (holder != nullptr) {
+            char text[32] = {};
+            const ssize_t n = ::pread(fd, text, sizeof text - 1, 0);
+            *holder = n > 0 ? std::strtol(text, nullptr, 10) : 0;
+        }
+        ::close(fd);
+        if (error == EWOULDBLOCK) {
+            return LockResult::HeldByAnother;
+        }
+        Debug::LogWarning("Could not lock {} ({}); running without the data folder lock", file.string(),
+                          std::strerror(error));
+        return LockResult::Unavailable;
+    }
+    // Our pid, for the message a second copy prints (best effort: the lock is what counts).
+    const std::string pid = std::to_string(::getpid()) + "\n";
+    if (::ftruncate(fd, 0) == 0) {
+        [[maybe_unused]] const ssize_t written = ::pwrite(fd, pid.data(), pid.size(), 0);
+    }
+    state.lockFd = fd;
+    return LockResult::Acquired;
+}
+
+void DataFolder::ReleaseLock() {
+    State& state = Shared();
+    std::lock_guard lock(state.mutex);
+    if (state.lockFd >= 0) {
+        ::close(state.lockFd); // drops the flock
+        state.lockFd = -1;
+    }
+}
+
+void DataFolder::ResetForTests() {
+    ReleaseLock();
+    SetOverride({});
 }
 
 } // namespace engine

@@ -24,6 +24,18 @@ public:
 
     // True when File(relative) names an existing file (any type but a folder).
     static bool FileExists(std::string_view relative);
+
+    // One copy of the game per data folder: an advisory lock (flock) on the file "beadloom.lock"
+    // in it, held until ReleaseLock or the process ends (the kernel drops it even on a crash).
+    enum class LockResult {
+        Acquired,
+        HeldByAnother, // another process holds it; `*holder` gets its pid when it wrote one
+        Unavailable,   // no lock file could be opened (a read-only folder): runs unlocked
+    };
+    static LockResult AcquireLock(long* holder = nullptr);
+    static void ReleaseLock();
+    // Releases the lock and forgets the override.
+    static void ResetForTests();
 };
 
 } // namespace engine

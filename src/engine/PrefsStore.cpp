@@ -5,11 +5,13 @@
 
 #include <sqlite3.h>
 
+#include <cctype>
 #include <chrono>
 #include <climits>
 #include <ctime>
 #include <limits>
 #include <system_error>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -47,6 +49,26 @@ std::optional<T> As(const std::optional<PrefsStore::Value>& value, std::string_v
 }
 
 // Content faults: the file is not a store we can use, as opposed to the disk or the system failing.
+// The disk or the system refuses writing: the file can still be read.
+bool IsNotWritable(int code) {
+    const int primary = code & 0xff;
+    return primary == SQLITE_READONLY || primary == SQLITE_CANTOPEN || primary == SQLITE_PERM;
+}
+
+// A path as the path part of an SQLite file: URI (characters outside the unreserved set escaped).
+std::string UriPath(const std::filesystem::path& file) {
+    std::string out;
+    for (const char c : std::filesystem::absolute(file).string()) {
+        const auto u = static_cast<unsigned char>(c);
+        if (std::isalnum(u) != 0 || c == '/' || c == '-' || c == '_' || c == '.' || c == '~') {
+            out += c;
+        } else {
+            out += fmt::format("%{:02X}", u);
+        }
+    }
+    return out;
+}
+
 bool IsUnusableContent(int code) {
     const int primary = code & 0xff;
     return primary == SQLITE_NOTADB || primary == SQLITE_CORRUPT || primary == SQLITE_FORMAT;
@@ -93,6 +115,7 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
     _memory.clear();
     _clearPending = false;
     _openFailed = false;
+    _readOnlyLogged = false;
     _file = file;
 
     std::error_code ec;
@@ -110,14 +133,25 @@ bool PrefsStore::Open(const std::filesystem::path& file) {
         if (result == OpenResult::Unusable) {
             result = MoveAside(file, reason) ? OpenFile(file, reason) : OpenResult::Failed;
         }
+        if (result == OpenResult::ReadOnly) {
+            const std::string why = reason;
+            result = OpenReadOnly(file, reason);
+            if (result == OpenResult::Ok) {
+                Debug::LogWarning("Preferences file {} can only be read ({}): saved progress is shown, "
+                                  "changes are kept in memory only",
+                                  file.string(), why);
+            }
+        }
     }
     if (result != OpenResult::Ok) {
         Debug::LogError("Could not open the preferences file {}: {}; preferences are kept in memory only",
                         file.string(), reason);
         CloseFile();
         _openFailed = true;
+        UpdateWritesFailing();
         return false;
     }
+    UpdateWritesFailing();
     return true;
 }
 
@@ -127,6 +161,9 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file, s
     auto fail = [&](int code, const char* step) {
         reason = fmt::format("{}: {}", step, Message(_db, code));
         CloseFile();
+        if (existed && IsNotWritable(code)) {
+            return OpenResult::ReadOnly;
+        }
         return IsUnusableContent(code) ? OpenResult::Unusable : OpenResult::Failed;
     };
 
@@ -144,34 +181,18 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file, s
     if (sqlite3_db_readonly(_db, "main") == 1) {
         reason = "the file can only be read";
         CloseFile();
-        return OpenResult::Failed;
+        return existed ? OpenResult::ReadOnly : OpenResult::Failed;
     }
     if ((rc = sqlite3_busy_timeout(_db, BusyTimeoutMs)) != SQLITE_OK) {
         return fail(rc, "setting the busy timeout");
     }
 
-    // The check reads every page before anything is written; a file that is not a database at all
-    // fails already when the statement is prepared.
-    sqlite3_stmt* check = nullptr;
-    if ((rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr)) != SQLITE_OK) {
-        return fail(rc, "checking");
-    }
-    std::vector<std::string> findings;
-    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
-        const unsigned char* text = sqlite3_column_text(check, 0);
-        findings.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
-    }
-    sqlite3_finalize(check); // returns the step's code, handled below
-    if (rc != SQLITE_DONE) {
-        return fail(rc, "checking");
-    }
-    if (findings.size() != 1 || findings.front() != "ok") {
-        reason = "quick check failed:";
-        for (size_t i = 0; i < findings.size() && i < 3; ++i) {
-            reason += " " + findings[i] + (i + 1 < findings.size() ? ";" : "");
-        }
+    // The check reads every page before anything is written.
+    if (const OpenResult checked = QuickCheck(reason); checked != OpenResult::Ok) {
+        const int code = sqlite3_errcode(_db);
         CloseFile();
-        return OpenResult::Unusable;
+        return existed && checked == OpenResult::Failed && IsNotWritable(code) ? OpenResult::ReadOnly
+                                                                               : checked;
     }
 
     if ((rc = sqlite3_exec(_db, "PRAGMA synchronous=FULL", nullptr, nullptr, nullptr)) != SQLITE_OK) {
@@ -236,6 +257,79 @@ PrefsStore::OpenResult PrefsStore::OpenFile(const std::filesystem::path& file, s
     return OpenResult::Ok;
 }
 
+PrefsStore::OpenResult PrefsStore::QuickCheck(std::string& reason) {
+    // A file that is not a database at all fails already when the statement is prepared.
+    sqlite3_stmt* check = nullptr;
+    int rc = sqlite3_prepare_v2(_db, "PRAGMA quick_check", -1, &check, nullptr);
+    if (rc != SQLITE_OK) {
+        reason = "checking: " + Message(_db, rc);
+        return IsUnusableContent(rc) ? OpenResult::Unusable : OpenResult::Failed;
+    }
+    std::vector<std::string> findings;
+    while ((rc = sqlite3_step(check)) == SQLITE_ROW) {
+        const unsigned char* text = sqlite3_column_text(check, 0);
+        findings.emplace_back(text != nullptr ? reinterpret_cast<const char*>(text) : "");
+    }
+    sqlite3_finalize(check); // returns the step's code, handled below
+    if (rc != SQLITE_DONE) {
+        reason = "checking: " + Message(_db, rc);
+        return IsUnusableContent(rc) ? OpenResult::Unusable : OpenResult::Failed;
+    }
+    if (findings.size() != 1 || findings.front() != "ok") {
+        reason = "quick check failed:";
+        for (size_t i = 0; i < findings.size() && i < 3; ++i) {
+            reason += " " + findings[i] + (i + 1 < findings.size() ? ";" : "");
+        }
+        return OpenResult::Unusable;
+    }
+    return OpenResult::Ok;
+}
+
+PrefsStore::OpenResult PrefsStore::OpenReadOnly(const std::filesystem::path& file, std::string& reason) {
+    // A write-ahead journal needs its shared-memory file beside the store; where the folder is
+    // read-only and that file is missing, the store is read as immutable (nothing can change it:
+    // this copy holds the data folder's lock and no one can write the folder).
+    const std::string uris[] = {"file:" + UriPath(file) + "?mode=ro",
+                                "file:" + UriPath(file) + "?mode=ro&immutable=1"};
+    for (const std::string& uri : uris) {
+        int rc = sqlite3_open_v2(
+            uri.c_str(), &_db,
+            SQLITE_OPEN_READONLY | SQLITE_OPEN_URI | SQLITE_OPEN_NOMUTEX | SQLITE_OPEN_EXRESCODE, nullptr);
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_db_config(_db, SQLITE_DBCONFIG_NO_CKPT_ON_CLOSE, 1, nullptr);
+        }
+        if (rc == SQLITE_OK) {
+            rc = sqlite3_busy_timeout(_db, BusyTimeoutMs);
+        }
+        if (rc != SQLITE_OK) {
+            reason = "opening read-only: " + Message(_db, rc);
+            CloseFile();
+            continue;
+        }
+        const OpenResult checked = QuickCheck(reason);
+        if (checked == OpenResult::Ok) {
+            rc = sqlite3_prepare_v3(_db, "SELECT type, value FROM prefs WHERE key = ?1", -1,
+                                    SQLITE_PREPARE_PERSISTENT, &_select, nullptr);
+            if (rc == SQLITE_OK) {
+                _readOnly = true;
+                return OpenResult::Ok;
+            }
+            reason = "reading the table: " + Message(_db, rc);
+        }
+        CloseFile();
+        if (checked == OpenResult::Unusable) {
+            // Cannot be moved aside either: the folder or file is read-only. Defaults, in memory.
+            return OpenResult::Failed;
+        }
+    }
+    return OpenResult::Failed;
+}
+
+void PrefsStore::UpdateWritesFailing() {
+    const bool failing = _readOnly || _openFailed || (_db != nullptr && (!_memory.empty() || _clearPending));
+    _writesFailing.store(failing, std::memory_order_relaxed);
+}
+
 bool PrefsStore::MoveAside(const std::filesystem::path& file, const std::string& reason) {
     const std::string original = file.string();
     std::string target = original + ".corrupt-" + UtcStamp();
@@ -269,6 +363,7 @@ void PrefsStore::CloseFile() {
         sqlite3_finalize(*statement); // returns the last step's code, already handled
         *statement = nullptr;
     }
+    _readOnly = false;
     if (_db != nullptr) {
         const int rc = sqlite3_close_v2(_db);
         if (rc != SQLITE_OK) {
@@ -285,7 +380,14 @@ void PrefsStore::Close() {
     _memory.clear();
     _clearPending = false;
     _openFailed = false;
+    _readOnlyLogged = false;
     _file.clear();
+    UpdateWritesFailing();
+}
+
+bool PrefsStore::IsReadOnly() const {
+    std::lock_guard lock(_mutex);
+    return _readOnly;
 }
 
 bool PrefsStore::IsOpen() const {
@@ -473,6 +575,18 @@ bool PrefsStore::WritePending() {
 }
 
 bool PrefsStore::Write(std::string_view key, std::optional<Value> value) {
+    const bool ok = WriteChange(key, std::move(value));
+    UpdateWritesFailing();
+    return ok;
+}
+
+bool PrefsStore::WriteChange(std::string_view key, std::optional<Value> value) {
+    if (_readOnly) {
+        // A deletion is kept too (nullopt): it hides the file's value.
+        _memory.insert_or_assign(std::string(key), std::move(value));
+        LogReadOnlyOnce(key);
+        return false;
+    }
     if (_db == nullptr) {
         if (value) {
             _memory.insert_or_assign(std::string(key), std::move(value));
@@ -505,7 +619,26 @@ bool PrefsStore::Write(std::string_view key, std::optional<Value> value) {
 
 bool PrefsStore::DeleteAll() {
     std::lock_guard lock(_mutex);
+    const bool ok = DeleteAllChange();
+    UpdateWritesFailing();
+    return ok;
+}
+
+void PrefsStore::LogReadOnlyOnce(std::string_view key) {
+    if (!std::exchange(_readOnlyLogged, true)) {
+        Debug::LogError("Could not save preference \"{}\": the preferences file {} can only be read; "
+                        "this and later changes are kept in memory only",
+                        key, _file.string());
+    }
+}
+
+bool PrefsStore::DeleteAllChange() {
     _memory.clear();
+    if (_readOnly) {
+        _clearPending = true;
+        LogReadOnlyOnce("*");
+        return false;
+    }
     if (_db == nullptr) {
         if (_openFailed) {
             Debug::LogError("Could not delete the preferences: the preferences file {} is not open; "

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <atomic>
 #include <filesystem>
 #include <map>
 #include <mutex>
@@ -31,6 +32,10 @@ namespace engine {
 // kept in memory, so later reads see it. Changes kept in memory are written together with the next
 // change that can be written; Close or a new Open drops those still unwritten (with a warning).
 //
+// A store file that can be read but not written (a read-only file or folder) is opened read-only:
+// the saved values show, every change is kept in memory and reported as failed (one error names
+// the file), and WritesFailing() is true for as long as it stays open.
+//
 // A store that was never opened (or was closed) works purely in memory: nothing is logged and
 // changes return true. Open and Close each start from an empty memory.
 //
@@ -44,8 +49,8 @@ public:
     PrefsStore(const PrefsStore&) = delete;
     PrefsStore& operator=(const PrefsStore&) = delete;
 
-    // The store the game uses, opened by the runner at start-up (memory-only until then). Lives
-    // until the process ends; since every change is already durable it is never closed at exit.
+    // The store the game uses, opened by the runner at start-up (memory-only until then) and
+    // closed by it at exit (which folds the write-ahead journal into the file).
     static PrefsStore& Main();
 
     // Opens (creating if needed) the store file, closing any file open before; its folder is
@@ -75,16 +80,27 @@ public:
 
     // Changes held only in memory because they could not be written yet (0 when memory-only).
     size_t UnsavedCount() const;
+    // True while the file is open read-only.
+    bool IsReadOnly() const;
+    // True while changes cannot be saved: the file is read-only, could not be opened, or holds
+    // changes that failed to write (until one succeeds). Lock-free, for a notice polled per frame.
+    bool WritesFailing() const { return _writesFailing.load(std::memory_order_relaxed); }
 
 private:
-    enum class OpenResult { Ok, Unusable, Failed };
+    enum class OpenResult { Ok, Unusable, ReadOnly, Failed };
 
     // Caller holds _mutex for every private member function.
     OpenResult OpenFile(const std::filesystem::path& file, std::string& reason);
+    OpenResult OpenReadOnly(const std::filesystem::path& file, std::string& reason);
+    OpenResult QuickCheck(std::string& reason);
+    void UpdateWritesFailing();
     bool MoveAside(const std::filesystem::path& file, const std::string& reason);
     void CloseFile();
     std::optional<Value> Lookup(std::string_view key) const;
     bool Write(std::string_view key, std::optional<Value> value);
+    bool WriteChange(std::string_view key, std::optional<Value> value);
+    bool DeleteAllChange();
+    void LogReadOnlyOnce(std::string_view key);
     bool Put(std::string_view key, const std::optional<Value>& value);
     bool WritePending();
     int Step(sqlite3_stmt* statement) const;
@@ -94,6 +110,9 @@ private:
     std::filesystem::path _file;
     sqlite3* _db = nullptr;
     bool _openFailed = false; // Open was asked for and gave no file: changes are memory-only failures
+    bool _readOnly = false;   // the file is open for reading only: changes are memory-only failures
+    bool _readOnlyLogged = false;
+    std::atomic<bool> _writesFailing{false};
     sqlite3_stmt* _select = nullptr;
     sqlite3_stmt* _upsert = nullptr;
     sqlite3_stmt* _delete = nullptr;

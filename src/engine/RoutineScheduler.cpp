@@ -182,6 +182,57 @@ void RoutineScheduler::Stop(RoutineHandle handle) {
     Free(handle.slot);
 }
 
+bool RoutineScheduler::MoveTo(RoutineHandle handle, RoutineScheduler& to) {
+    if (&to == this || !IsRunning(handle) || _entries[handle.slot].running) {
+        return false;
+    }
+    const uint32_t slot = handle.slot;
+    if (slot < to._entries.size()) {
+        const uint32_t there = to._entries[slot].generation;
+        if ((there & 1u) != 0 || there >= handle.generation) {
+            return false;
+        }
+        std::erase(to._free, slot);
+    } else {
+        for (auto i = static_cast<uint32_t>(to._entries.size()); i <= slot; ++i) {
+            to._entries.emplace_back();
+            if (i != slot) {
+                to._free.push_back(i);
+            }
+        }
+    }
+    Entry& src = _entries[slot];
+    Entry& dst = to._entries[slot];
+    dst.generation = handle.generation;
+    dst.root = std::exchange(src.root, {});
+    dst.leaf = src.leaf;
+    dst.owner = src.owner;
+    dst.wait = src.wait;
+    dst.wakeTime = src.wakeTime;
+    dst.parkedFrame = src.parkedFrame;
+    dst.parkedFixedStep = src.parkedFixedStep;
+    dst.condition = std::move(src.condition);
+    dst.running = false;
+    dst.stopRequested = false;
+    ++to._active;
+    // Every frame from the waiting leaf up to the root parks through its promise: point them all
+    // at the new scheduler.
+    for (std::coroutine_handle<> c = dst.leaf; c;) {
+        auto frame = Routine::Handle::from_address(c.address());
+        frame.promise().scheduler = &to;
+        c = frame.promise().continuation;
+    }
+    const Ticket t{slot, dst.generation};
+    switch (dst.wait) {
+    case Wait::None: break;
+    case Wait::EndOfFrame: to._endOfFrameQueue.push_back(t); break;
+    case Wait::FixedStep: to._fixedQueue.push_back(t); break;
+    default: to._frameQueue.push_back(t); break;
+    }
+    Free(slot); // the root was taken: nothing is destroyed, the old tickets go stale
+    return true;
+}
+
 void RoutineScheduler::StopAll() {
     for (uint32_t slot = 0; slot < _entries.size(); ++slot) {
         if ((_entries[slot].generation & 1u) != 0) {

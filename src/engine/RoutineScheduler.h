@@ -28,6 +28,11 @@ public:
     void StopAll();
     bool IsRunning(RoutineHandle handle) const;
     size_t ActiveCount() const { return _active; }
+    // Hands a suspended routine to `to` under the same handle (slot and generation), keeping its
+    // wait: it resumes there and never here. Used when objects are kept across a scene change.
+    // False (and nothing changes) when the handle is stale, the routine is running, or `to`
+    // already uses that slot or has handed out a later generation of it.
+    bool MoveTo(RoutineHandle handle, RoutineScheduler& to);
 
     // Calls `fn` once after `delay` seconds (interval < 0), or first after `delay` and then
     // every `interval` seconds, until stopped.

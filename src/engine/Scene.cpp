@@ -364,6 +364,56 @@ void Scene::RemoveObject(GameObject& object) {
     doomed.reset();
 }
 
+std::vector<std::unique_ptr<GameObject>> Scene::TakeForMove(GameObject& root, RoutineScheduler& holding) {
+    assert(&root.scene() == this && root.transform().Parent() == nullptr && !Time::InFrame());
+    std::vector<GameObject*> subtree{&root};
+    for (size_t i = 0; i < subtree.size(); ++i) {
+        for (Transform* child : subtree[i]->_transform.Children()) {
+            subtree.push_back(&child->gameObject());
+        }
+    }
+    for (GameObject* go : subtree) {
+        for (const auto& owned : go->_components) {
+            Component& c = *owned;
+            if (c._live) {
+                c._live = false;
+                RemoveLive(c);
+                c.OnDisable();
+            }
+            c._startQueued = false; // queued again by the next scene
+            std::erase_if(c._routines, [&](const RoutineHandle& h) { return !_routines.MoveTo(h, holding); });
+        }
+    }
+    std::vector<std::unique_ptr<GameObject>> taken;
+    for (GameObject* go : subtree) {
+        const size_t index = go->_sceneIndex;
+        assert(index < _objects.size() && _objects[index].get() == go);
+        taken.push_back(std::move(_objects[index]));
+        if (index + 1 != _objects.size()) {
+            _objects[index] = std::move(_objects.back());
+            _objects[index]->_sceneIndex = index;
+        }
+        _objects.pop_back();
+    }
+    return taken;
+}
+
+void Scene::AdoptMoved(std::vector<std::unique_ptr<GameObject>> objects, RoutineScheduler& holding) {
+    ConstructionScope scope(*this);
+    for (auto& owned : objects) {
+        GameObject& go = *owned;
+        go._scene = this;
+        go._sceneIndex = _objects.size();
+        go._creationSerial = _nextSerial++;
+        for (const auto& c : go._components) {
+            std::erase_if(c->_routines,
+                          [&](const RoutineHandle& h) { return !holding.MoveTo(h, _routines); });
+        }
+        _objects.push_back(std::move(owned));
+        _constructed.emplace_back(go);
+    }
+}
+
 void Scene::DestroyAllNow() {
     _tearingDown = true;
     ProcessDestroyQueue();

@@ -129,6 +129,17 @@ public:
     // Destroys every object now (OnDisable and OnDestroy are delivered). Used at teardown.
     void DestroyAllNow();
 
+    // --- Scene changes (SceneManager keeps objects across them) ---
+    // Takes the root object `root` and its subtree out of this scene (outside a frame). Its live
+    // components get OnDisable, so whatever they registered with this scene's systems (renderers,
+    // colliders, canvases) is let go; their routines move to `holding` under the same handles.
+    // Nothing is destroyed. The objects are the caller's until a scene adopts them.
+    std::vector<std::unique_ptr<GameObject>> TakeForMove(GameObject& root, RoutineScheduler& holding);
+    // Adopts objects another scene gave up (in their order; roots before children) and the routines
+    // held for them. Their components get OnEnable (and Start, if they never started) as usual: at
+    // the end of the open construction scope, or at once outside one. Awake is not repeated.
+    void AdoptMoved(std::vector<std::unique_ptr<GameObject>> objects, RoutineScheduler& holding);
+
 private:
     friend class GameObject;
     friend class Component;

@@ -116,6 +116,24 @@ void InputColor::SetOutline(int pixelsRemain) {
     ++pixelsPainted;
 }
 
+void InputColor::RestorePainted(int painted) {
+    if (painted <= 0) {
+        return;
+    }
+    _initialPixelsToPaint += painted;
+    const int total = _initialPixelsToPaint;
+    // What SetOutline would show after `painted` assignments: the share before the last one, and
+    // the ring filled by the pixels still to come.
+    const int remaining = total + 1 - painted;
+    if (engine::Image* ring = fillOutline.Get()) {
+        ring->fillAmount = total > 0 ? static_cast<float>(remaining) / static_cast<float>(total) : 0.0f;
+    }
+    if (engine::Text* text = pixelsRemainText.Get()) {
+        text->text = fmt::format("{}%", total > 0 ? (painted - 1) * 100 / total : 100);
+    }
+    pixelsPainted = painted;
+}
+
 void InputColor::SelectFromPixelArea(const engine::Color& color) {
     // A retiring button ignores picture taps just as it ignores presses: its colour is done.
     if (color == _myColor && !_completed) {

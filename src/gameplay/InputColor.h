@@ -61,6 +61,11 @@ public:
     // Scale 0.8 unless completed or not selected; the ring and percentage stay as they are.
     void Deselected();
 
+    // Saved progress restored at load: `painted` pixels of this colour were painted before the
+    // palette was built (and were not counted by SetPixelsRemain). The button then counts and
+    // shows them as if they had been assigned in this run.
+    void RestorePainted(int painted);
+
     // --- Event handlers ---
     void SelectFromPixelArea(const engine::Color& color);
     void SelectFirstColor();

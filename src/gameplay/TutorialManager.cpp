@@ -2,6 +2,7 @@
 
 #include "core/EventsManager.h"
 #include "core/GameData.h"
+#include "core/RunStats.h"
 #include "engine/input/Input.h"
 #include "engine/ui/EventSystem.h"
 
@@ -20,6 +21,9 @@ void TutorialManager::OnDisable() {
 }
 
 void TutorialManager::Update() {
+    if (DragHandShown() && (!GameData::gameStarted || RunStats::beadsSucked != _beadsSuckedAtStart)) {
+        ShowDragHand(false);
+    }
     const engine::GameObject* slide = tutorialSlide.Get();
     if (slide == nullptr || !slide->ActiveInHierarchy() || GameData::gameStarted ||
         !engine::Input::GetMouseButtonDown(0)) {
@@ -38,11 +42,27 @@ void TutorialManager::Update() {
     if (engine::GameObject* shown = tutorialSlide.Get()) {
         shown->SetActive(false);
     }
+    if (GameData::currentLevel <= levelsForDragHand) {
+        _beadsSuckedAtStart = RunStats::beadsSucked;
+        ShowDragHand(true);
+    }
+}
+
+bool TutorialManager::DragHandShown() const {
+    const engine::GameObject* hand = dragHand.Get();
+    return hand != nullptr && hand->ActiveSelf();
+}
+
+void TutorialManager::ShowDragHand(bool show) {
+    if (engine::GameObject* hand = dragHand.Get()) {
+        hand->SetActive(show);
+    }
 }
 
 void TutorialManager::ResetHandSlide() {
     // A hand pending from the level just left must not appear on the new one.
     RemoveHand();
+    ShowDragHand(false);
     if (engine::GameObject* slide = tutorialSlide.Get()) {
         slide->SetActive(true);
     }

@@ -6,6 +6,7 @@
 #include "engine/Scene.h"
 #include "engine/ui/RaycastResult.h"
 
+#include <cstdint>
 #include <functional>
 #include <vector>
 
@@ -26,6 +27,10 @@ namespace beadloom {
 // right of the two middle ones), at its centre. Any ColorSelected, and the next level load,
 // cancel a pending hand and remove the one shown.
 //
+// Drag hand: on levels up to levelsForDragHand, from the moment play starts until the first bead
+// is taken in at the tube's mouth (RunStats::beadsSucked moves), dragHand is shown over the floor.
+// The next level load hides it.
+//
 // Hears ColorCompleted, ColorSelected and LevelPostLoad while active.
 class TutorialManager : public engine::Component {
 public:
@@ -40,6 +45,10 @@ public:
     engine::Handle<engine::GameObject> tutorialSlide;
     // The hand is shown while GameData::currentLevel is at most this.
     int levelsForTutorial = 3;
+    // The dragging hand over the floor (TutorialTemplates::BuildDragHand), hidden until play
+    // starts on a level up to levelsForDragHand.
+    engine::Handle<engine::GameObject> dragHand;
+    int levelsForDragHand = 1;
     // The coin display's hide notification, called when play starts (connected by the scene).
     std::function<void()> hideCoinsUI;
 
@@ -51,6 +60,7 @@ public:
     // --- State ---
     engine::GameObject* CurrentHand() const { return _currentHandSpawned.Get(); }
     bool HandPending() const;
+    bool DragHandShown() const;
     // Index of the button the hand goes on among `count` buttons.
     static int HandButtonIndex(int count) { return count / 2; }
 
@@ -62,10 +72,12 @@ protected:
 private:
     engine::Routine WaitToSpawnHand();
     void RemoveHand();
+    void ShowDragHand(bool show);
 
     engine::RoutineHandle _waitToSpawnHand;
     engine::Handle<engine::GameObject> _currentHandSpawned;
     std::vector<engine::RaycastResult> _hits;
+    int64_t _beadsSuckedAtStart = 0;
 };
 
 } // namespace beadloom

@@ -104,4 +104,44 @@ engine::GameObject& TutorialTemplates::BuildStartSlide(engine::Scene& scene, eng
     return root;
 }
 
+engine::GameObject& TutorialTemplates::BuildDragHand(engine::Scene& scene, engine::Transform* parent,
+                                                     TutorialLook look) {
+    engine::Scene::ConstructionScope building(scene);
+    engine::GameObject& root = scene.CreateGameObject("DragHand", parent);
+    engine::RectTransform::Of(root).FillParent();
+    engine::CanvasGroup& group = root.AddComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    group.interactable = false;
+
+    engine::GameObject& words = scene.CreateGameObject("DragText", &root.transform());
+    engine::RectTransform& wordsRect = engine::RectTransform::Of(words);
+    wordsRect.SetAnchors({0.5f, look.dragHeight}, {0.5f, look.dragHeight});
+    wordsRect.SetSizeDelta({960.0f, look.dragFontSize * 1.4f});
+    wordsRect.SetAnchoredPosition({0.0f, look.handSize * 1.2f});
+    engine::Text& text = words.AddComponent<engine::Text>();
+    text.text = look.dragText;
+    text.fontSize = look.dragFontSize;
+    text.autoSize = true;
+    text.minSize = look.dragFontSize * 0.5f;
+    text.maxSize = look.dragFontSize;
+    text.color = engine::Color::White();
+    text.outlineColor = engine::Color(0.42f, 0.30f, 0.62f, 1.0f);
+    text.outlineWidth = look.slideOutlineWidth;
+    text.raycastTarget = false;
+
+    // The hand sweeps from side to side, a little pressed, as a finger dragging the tube.
+    engine::GameObject& handRoot = scene.CreateGameObject("DragHandFinger", &root.transform());
+    engine::RectTransform& handRect = engine::RectTransform::Of(handRoot);
+    handRect.SetAnchors({0.5f, look.dragHeight}, {0.5f, look.dragHeight});
+    handRect.SetSizeDelta({0.0f, 0.0f});
+    engine::Image& hand = HandImage(scene, handRoot.transform(), look.handSize * 1.3f);
+    hand.transform().SetLocalScale(glm::vec3(0.9f));
+    GentlePulse& sweep = handRoot.AddComponent<GentlePulse>();
+    sweep.period = look.dragPeriod;
+    sweep.scaleAmplitude = 0.0f;
+    sweep.bob = {look.dragSweep, 0.0f};
+    root.SetActive(false);
+    return root;
+}
+
 } // namespace beadloom

@@ -13,8 +13,15 @@ struct TutorialLook {
     float slideOutlineWidth = 7.0f;
     float slideTextHeight = 0.40f; // where the text sits, as a share of the screen's height
     float handSize = 110.0f;       // the pointing hand on a palette button
-    float cursorSize = 110.0f;
-    float handLift = 40.0f; // fingertip above the button's centre (at its upper edge)     // the cursor hand
+    float cursorSize = 110.0f;     // the cursor hand
+    float handLift = 40.0f;        // fingertip above the button's centre (at its upper edge)
+    // The dragging hand over the floor: where it sweeps (share of the screen's height, from the
+    // bottom), how far to each side and how long one sweep there and back takes.
+    std::string dragText = "Drag to collect the beads";
+    float dragHeight = 0.28f;
+    float dragSweep = 230.0f;
+    float dragPeriod = 2.0f;
+    float dragFontSize = 64.0f;
 };
 
 // The start slide and hand hierarchies, built in code. The hand picture is "Sprites/UI/IconHand"
@@ -31,6 +38,11 @@ public:
     // block them), so the first tap reaches the floor. Returns its root, shown.
     static engine::GameObject& BuildStartSlide(engine::Scene& scene, engine::Transform* parent,
                                                TutorialLook look = {});
+    // The dragging hand "DragHand" over the floor, on the whole of `parent`: a hand sweeping from
+    // side to side, pressed, under the words "Drag to collect the beads". Ray casts pass through
+    // it. Returns its root, hidden (TutorialManager shows it).
+    static engine::GameObject& BuildDragHand(engine::Scene& scene, engine::Transform* parent,
+                                             TutorialLook look = {});
 };
 
 } // namespace beadloom

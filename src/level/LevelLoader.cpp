@@ -74,7 +74,7 @@ bool LevelLoader::Build(const Level& record, bool fromCollection) {
     std::vector<std::string> grid = record.LevelColorGrid().ToStrings();
     const std::shared_ptr<engine::Mesh>& model = BeadModel();
     Dress(record, fromCollection);
-    if (!PassLevelInfo(record.ImageID(), grid, model)) {
+    if (!PassLevelInfo(record, fromCollection, grid, model)) {
         return false;
     }
     GameData::currentImageID = record.ImageID();
@@ -161,8 +161,10 @@ const std::shared_ptr<engine::Mesh>& LevelLoader::BeadModel() {
     return _model;
 }
 
-bool LevelLoader::PassLevelInfo(const std::string& imageName, std::vector<std::string>& coloredImage,
+bool LevelLoader::PassLevelInfo(const Level& record, bool fromCollection,
+                                std::vector<std::string>& coloredImage,
                                 const std::shared_ptr<engine::Mesh>& model) {
+    const std::string& imageName = record.ImageID();
     ImageGenerator* generator = imageGenerator.Get();
     if (generator == nullptr) {
         engine::Debug::LogError("Picture \"{}\": no picture grid connected to the level loader; not loaded",
@@ -171,6 +173,9 @@ bool LevelLoader::PassLevelInfo(const std::string& imageName, std::vector<std::s
     }
     if (!generator->GenerateImage(coloredImage, imageName)) {
         return false; // logged by the picture grid, naming the picture and the cell
+    }
+    if (levelBuilt) {
+        levelBuilt(record, fromCollection, coloredImage);
     }
     if (spawnPellets) {
         spawnPellets(coloredImage, model);

@@ -48,6 +48,10 @@ public:
     std::function<void(std::vector<std::string>& colors, const std::shared_ptr<engine::Mesh>& model)>
         spawnPellets;
     std::function<void(std::vector<std::string>& colors)> generateInputColors;
+    // Called once the picture grid holds the level's cells and before the beads: may lay saved
+    // progress onto the picture and blank the cells it paints in `colors` (LevelProgressKeeper).
+    std::function<void(const Level& record, bool fromCollection, std::vector<std::string>& colors)>
+        levelBuilt;
 
     // The dressing. Pictures are image resources shared through the asset cache; an image whose
     // resource is missing is left empty and disabled.
@@ -89,7 +93,7 @@ private:
     void Dress(const Level& record, bool fromCollection);
     void TintFloor(const engine::Color& color);
     const std::shared_ptr<engine::Mesh>& BeadModel();
-    bool PassLevelInfo(const std::string& imageName, std::vector<std::string>& coloredImage,
+    bool PassLevelInfo(const Level& record, bool fromCollection, std::vector<std::string>& coloredImage,
                        const std::shared_ptr<engine::Mesh>& model);
 
     Dressing _dressing;

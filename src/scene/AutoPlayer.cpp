@@ -166,8 +166,8 @@ void AutoPlayer::Update() {
             "AutoPlayer: {} pixels left, colour ({:.2f}, {:.2f}, {:.2f}) selected, game started {}, "
             "finger {}",
             remaining, c.r, c.g, c.b, GameData::gameStarted, _held ? "down" : "up");
-        if (const PipeControl* pipe = tube.Get()) {
-            const glm::vec3 m = pipe->transform().Position();
+        if (const PipeControl* tubeControl = tube.Get()) {
+            const glm::vec3 m = tubeControl->transform().Position();
             const PelletSetup* t = _target.Get();
             const glm::vec3 tp = t != nullptr ? t->transform().Position() : glm::vec3(0.0f);
             engine::Debug::Log(
@@ -223,14 +223,14 @@ void AutoPlayer::Update() {
         return;
     }
 
-    PipeControl* pipe = tube.Get();
-    if (pipe == nullptr) {
+    PipeControl* tubeControl = tube.Get();
+    if (tubeControl == nullptr) {
         return;
     }
     if (now < _colourTapAt || input->PendingFrames() > 0) {
         return;
     }
-    const glm::vec3 mouth = pipe->transform().Position();
+    const glm::vec3 mouth = tubeControl->transform().Position();
     PelletSetup* target = _target.Get();
     if (target == nullptr || !target->IsSet() || now >= _retargetAt ||
         !(target->MyColor() == GameData::currentColorSelected)) {

@@ -7,6 +7,7 @@
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "scene/LevelHud.h"
+#include "scene/SaveNoticeTemplates.h"
 
 namespace beadloom {
 
@@ -67,6 +68,7 @@ HudParts BuildHud(const SceneContext& ctx) {
     parts.hud = &ui.AddComponent<LevelHud>();
     parts.hud->levelLabel = &label;
     parts.hud->progressFill = &fill;
+    scene.Instantiate(SaveNoticeTemplates::SaveNotice(), &ui.transform());
     return parts;
 }
 

@@ -3,11 +3,14 @@
 #include "engine/Scene.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
+#include "gameplay/InputColor.h"
 #include "gameplay/InputColorGenerator.h"
 #include "gameplay/PelletSpawner.h"
 #include "level/GameManager.h"
 #include "level/ImageGenerator.h"
+#include "level/Level.h"
 #include "level/LevelLoader.h"
+#include "level/LevelProgressKeeper.h"
 #include "level/WinAnimation.h"
 #include "scene/AutoAdvance.h"
 #include "scene/BeadPoolCheck.h"
@@ -31,9 +34,24 @@ LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, 
                                     const std::shared_ptr<engine::Mesh>& model) {
         spawner->SpawnPellets(colors, model);
     };
+    // Saved progress within the level is laid onto the picture before the beads and the palette.
+    auto& keeper = flow.AddComponent<LevelProgressKeeper>();
+    keeper.imageGenerator = picture.generator;
+    parts.progress = &keeper;
+    loader.levelBuilt = [&keeper](const Level& record, bool fromCollection,
+                                  std::vector<std::string>& colors) {
+        keeper.LevelBuilt(record, fromCollection, colors);
+    };
     InputColorGenerator* generator = palette.generator;
-    loader.generateInputColors = [generator](std::vector<std::string>& colors) {
+    loader.generateInputColors = [generator, &keeper](std::vector<std::string>& colors) {
         generator->GenerateInputColors(colors);
+        if (keeper.RestoredTotal() > 0 && generator->content.Get() != nullptr) {
+            for (engine::Transform* child : generator->content.Get()->transform().Children()) {
+                if (auto* button = child->gameObject().GetComponent<InputColor>()) {
+                    button->RestorePainted(keeper.RestoredCount(button->MyColor()));
+                }
+            }
+        }
     };
     loader.highResColoredImage = picture.finished;
     loader.imageNameTagText = hud.nameTagText;

@@ -6,6 +6,7 @@ namespace beadloom {
 
 class GameManager;
 class LevelLoader;
+class LevelProgressKeeper;
 class WinAnimation;
 struct BeadParts;
 struct FloorParts;
@@ -14,11 +15,13 @@ struct PaletteParts;
 struct PictureParts;
 
 // The level flow ("flow"): the loader (wired to the picture, the beads, the palette, the floor
-// and the HUD), the game manager with its win sequence, and the automatic next level.
+// and the HUD), the game manager with its win sequence, the keeper of the progress within a
+// level, and the automatic next level.
 struct LevelFlowParts {
     LevelLoader* loader = nullptr;
     GameManager* manager = nullptr;
     WinAnimation* win = nullptr;
+    LevelProgressKeeper* progress = nullptr;
 };
 LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, const BeadParts& beads,
                               const PictureParts& picture, const PaletteParts& palette, const HudParts& hud);

@@ -25,7 +25,10 @@ void LevelHud::LevelPostLoad() {
         label->text = GameData::levelLoadedFromImage ? std::string("Collection")
                                                      : "Level " + std::to_string(GameData::currentLevel);
     }
-    LevelProgress(0.0f);
+    // 0 for a fresh picture; the restored share when saved progress was laid onto it.
+    const int usable = GameData::usablePixelsInLevel;
+    const int remaining = static_cast<int>(GameData::unpaintedPixelsGenerated.size());
+    LevelProgress(usable > 0 ? static_cast<float>(usable - remaining) / static_cast<float>(usable) : 0.0f);
 }
 
 void LevelHud::LevelProgress(float progress) {

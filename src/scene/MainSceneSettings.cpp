@@ -156,6 +156,12 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("tutorial.handSize", t.handSize, 1.0f, 1000.0f);
     r.Read("tutorial.cursorSize", t.cursorSize, 1.0f, 1000.0f);
     r.Read("tutorial.handLift", t.handLift, -1000.0f, 1000.0f);
+    r.Read("tutorial.levelsForDragHand", s.tutorial.levelsForDragHand, 0, 1000);
+    r.Read("tutorial.dragText", t.dragText);
+    r.Read("tutorial.dragHeight", t.dragHeight, 0.0f, 1.0f);
+    r.Read("tutorial.dragSweep", t.dragSweep, 0.0f, 1000.0f);
+    r.Read("tutorial.dragPeriod", t.dragPeriod, 0.1f, 60.0f);
+    r.Read("tutorial.dragFontSize", t.dragFontSize, 1.0f, 500.0f);
 }
 
 } // namespace

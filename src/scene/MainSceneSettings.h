@@ -134,7 +134,8 @@ struct MainSceneSettings {
         PaletteStripLook strip;
     } palette;
     struct Tutorial {
-        int sortOrder = 3; // the start slide's canvas, above the palette
+        int sortOrder = 3;         // the start slide's canvas, above the palette
+        int levelsForDragHand = 1; // the dragging hand shows on levels up to this
         TutorialLook look;
     } tutorial;
 

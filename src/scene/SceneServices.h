@@ -1,6 +1,8 @@
 #pragma once
 
 namespace engine {
+class AudioDevice;
+class Haptics;
 class Renderer;
 class Window;
 } // namespace engine
@@ -10,10 +12,12 @@ namespace beadloom {
 // What the runner hands to the scene builders: how the game is being run and the platform
 // services that outlive every scene.
 struct SceneServices {
-    bool headless = true;                 // no window, GL or audio
+    bool headless = true;                 // no window, GL or audio output
     bool autoplay = false;                // the built-in player drives the input
     engine::Window* window = nullptr;     // null when headless
     engine::Renderer* renderer = nullptr; // a GL renderer, or null when headless
+    engine::AudioDevice* audio = nullptr; // never null in a run: output, loopback or silent device
+    engine::Haptics* haptics = nullptr;   // never null in a run: SDL rumble or the recorder
 };
 
 } // namespace beadloom

@@ -18,6 +18,9 @@ TutorialParts BuildTutorial(const SceneContext& ctx, engine::GameObject& palette
     parts.manager->colorsInputContainer = &paletteContent;
     parts.manager->tutorialSlide = parts.slide;
     parts.manager->levelsForTutorial = s.extras.levelsForTutorial;
+    parts.manager->dragHand =
+        &TutorialTemplates::BuildDragHand(ctx.scene, &ctx.canvases.slide->transform(), s.tutorial.look);
+    parts.manager->levelsForDragHand = s.tutorial.levelsForDragHand;
     return parts;
 }
 

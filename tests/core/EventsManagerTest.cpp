@@ -205,15 +205,28 @@ TEST_F(EventsManagerTest, HandlersAreComparedByReceiverAndMethod) {
     EXPECT_EQ(x.calls, 1);
 }
 
+template <typename... A> void Ignore(A...) {}
+template <typename... A> void SubscribeIgnore(engine::HandlerList<engine::Delegate<void(A...)>>& list) {
+    list.Subscribe(&Ignore<A...>);
+}
+
 TEST_F(EventsManagerTest, ResetAllForTestsEmptiesEveryList) {
+    std::size_t lists = 1;
+    SubscribeIgnore(EventsManager::OnChangeBeadMesh);
+#define SUBSCRIBE_ONE(Name, RaiseName, Params, Args, Before)                                                 \
+    SubscribeIgnore(EventsManager::Name##Event);                                                             \
+    ++lists;
+    BEADLOOM_HUB_EVENTS(SUBSCRIBE_ONE)
+#undef SUBSCRIBE_ONE
+    EXPECT_EQ(EventsManager::HandlerCount(), lists);
+
     std::vector<std::string> journal;
     Recorder a{"a", &journal};
     EventsManager::CoinCollectedEvent.Subscribe(&a, &Recorder::Note);
-    EventsManager::SendSoundEvent.Subscribe(&a, &Recorder::Sound);
     EventsManager::OnChangeBeadMesh.Subscribe(&a, &Recorder::Sound);
     EventsManager::ResetAllForTests();
+    EXPECT_EQ(EventsManager::HandlerCount(), 0u);
     EventsManager::OnCoinCollected();
-    EventsManager::OnSendSound("Win");
     EventsManager::OnChangeBeadMesh.Raise("Cube");
     EXPECT_TRUE(journal.empty());
 }

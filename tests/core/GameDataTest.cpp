@@ -3,6 +3,8 @@
 #include "core/EventsManager.h"
 #include "engine/Debug.h"
 
+#include "support/GameTest.h"
+
 #include <gtest/gtest.h>
 
 #include <string>
@@ -26,17 +28,15 @@ bool FakeRule(const ImagePixel* p) {
     return reinterpret_cast<const FakePixel*>(p)->paintable;
 }
 
-class GameDataTest : public ::testing::Test {
+class GameDataTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        GameData::ResetForTests();
-        EventsManager::ResetAllForTests();
+        GameTest::SetUp();
         _savedRule = GameData::isPixelPaintable;
     }
     void TearDown() override {
         GameData::isPixelPaintable = _savedRule;
-        GameData::ResetForTests();
-        EventsManager::ResetAllForTests();
+        GameTest::TearDown();
     }
 
 private:

@@ -2,7 +2,7 @@
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "engine/PrefsStore.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 using beadloom::EventsManager;
 using beadloom::GameData;
@@ -13,19 +13,12 @@ using engine::PrefsStore;
 
 namespace {
 
-class PlayerDataManager_ : public testing_support::SceneTest {
+class PlayerDataManager_ : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
+        GameTest::SetUp();
         ASSERT_TRUE(PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
         manager = &scene->CreateGameObject("PlayerData").AddComponent<PlayerDataManager>();
-    }
-    void TearDown() override {
-        scene.reset();
-        PrefsStore::Main().Close();
-        SceneTest::TearDown();
     }
     PlayerDataManager* manager = nullptr;
 };

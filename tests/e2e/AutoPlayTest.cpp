@@ -13,7 +13,7 @@
 #include "level/ImagePixel.h"
 #include "level/XMLLoader.h"
 #include "scene/GameScenes.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <vector>
 
@@ -21,24 +21,16 @@ using namespace beadloom;
 
 namespace {
 
-class AutoPlay : public testing_support::SceneTest {
+class AutoPlay : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
+        GameTest::SetUp();
         scene.reset();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        RunStats::Reset();
-        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
         ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
     }
     void TearDown() override {
         manager.reset();
-        engine::PrefsStore::Main().Close();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        XMLLoader::Clear();
-        SceneTest::TearDown();
+        GameTest::TearDown();
     }
 
     // Counts LevelWon and checks, at each win, that every paintable pixel was painted.

@@ -107,7 +107,7 @@ TEST(BadData, DamagedResourceFoldersNeverStrandOrCrashTheGame) {
         {"long unparsable cell",
          [](const fs::path& r) {
              ReplaceHeartGrid(r, [](std::string g) {
-                 return std::regex_replace(g, std::regex("f0506eff"), "f0506ezz",
+                 return std::regex_replace(g, std::regex("f24a6aff"), "f24a6azz",
                                            std::regex_constants::format_first_only);
              });
          },
@@ -115,7 +115,7 @@ TEST(BadData, DamagedResourceFoldersNeverStrandOrCrashTheGame) {
         {"short cell",
          [](const fs::path& r) {
              ReplaceHeartGrid(r, [](std::string g) {
-                 return std::regex_replace(g, std::regex("f0506eff"), "f05",
+                 return std::regex_replace(g, std::regex("f24a6aff"), "f24",
                                            std::regex_constants::format_first_only);
              });
          },

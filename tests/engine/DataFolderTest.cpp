@@ -1,6 +1,10 @@
 #include "engine/DataFolder.h"
 #include "support/SceneTest.h"
 
+#include <fcntl.h>
+#include <sys/file.h>
+#include <unistd.h>
+
 #include <fstream>
 
 using engine::DataFolder;
@@ -23,4 +27,35 @@ TEST(DataFolder, OverrideIsCreatedAndNamesAreConfinedToIt) {
     }
     EXPECT_GE(log.Count(engine::LogLevel::Warning), 3u);
     DataFolder::SetOverride({});
+}
+
+TEST(DataFolder, LockAdmitsOneHolderAndNamesTheOther) {
+    testing_support::TempDir tmp;
+    DataFolder::SetOverride(tmp.Path());
+    const auto lockFile = tmp.Path() / "beadloom.lock";
+    // flock conflicts between open file descriptions, so a second descriptor stands in for a
+    // second copy of the game.
+    auto tryLock = [&] {
+        const int fd = ::open(lockFile.c_str(), O_RDWR | O_CREAT, 0644);
+        const bool locked = fd >= 0 && ::flock(fd, LOCK_EX | LOCK_NB) == 0;
+        if (fd >= 0) {
+            ::close(fd);
+        }
+        return locked;
+    };
+    ASSERT_EQ(DataFolder::AcquireLock(), DataFolder::LockResult::Acquired);
+    EXPECT_EQ(DataFolder::AcquireLock(), DataFolder::LockResult::Acquired); // already ours
+    EXPECT_FALSE(tryLock());
+    DataFolder::ReleaseLock();
+    EXPECT_TRUE(tryLock());
+
+    const int other = ::open(lockFile.c_str(), O_RDWR);
+    ASSERT_EQ(::flock(other, LOCK_EX | LOCK_NB), 0);
+    ASSERT_EQ(::pwrite(other, "4242\n", 5, 0), 5);
+    long holder = 0;
+    EXPECT_EQ(DataFolder::AcquireLock(&holder), DataFolder::LockResult::HeldByAnother);
+    EXPECT_EQ(holder, 4242);
+    ::close(other);
+    EXPECT_EQ(DataFolder::AcquireLock(), DataFolder::LockResult::Acquired);
+    DataFolder::ResetForTests();
 }

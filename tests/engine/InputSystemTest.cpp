@@ -31,15 +31,6 @@ std::string Pointer() {
 
 class InputSystem_ : public testing_support::SceneTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        Input::ResetForTests();
-    }
-    void TearDown() override {
-        Input::ResetForTests();
-        SceneTest::TearDown();
-    }
-
     ScriptedInputSource& Scripted() {
         auto source = std::make_unique<ScriptedInputSource>(glm::vec2(540, 960));
         ScriptedInputSource& ref = *source;

@@ -378,6 +378,52 @@ TEST_F(PrefsStoreTest, ReadOnlyFolderKeepsChangesInMemoryAndLogsErrors) {
     EXPECT_FALSE(fs::exists(_file));
 }
 
+TEST_F(PrefsStoreTest, ReadOnlyStoreShowsSavedValuesAndKeepsChangesInMemory) {
+    constexpr auto kReadOnly = fs::perms::owner_read | fs::perms::owner_exec | fs::perms::group_read |
+                               fs::perms::group_exec | fs::perms::others_read | fs::perms::others_exec;
+    const struct {
+        const char* name;
+        bool folderReadOnly;
+        bool fileReadOnly;
+    } cases[] = {{"read-only file", false, true}, {"read-only folder", true, false}, {"both", true, true}};
+    for (const auto& c : cases) {
+        SCOPED_TRACE(c.name);
+        fs::permissions(_dir, fs::perms::owner_all);
+        fs::remove_all(_dir);
+        fs::create_directories(_dir);
+        {
+            PrefsStore writer;
+            ASSERT_TRUE(writer.Open(_file));
+            ASSERT_TRUE(writer.SetInt("Level", 5));
+            ASSERT_TRUE(writer.SetString("Shop", "Cube,"));
+        } // closed: the journal is folded in and removed
+        ASSERT_FALSE(fs::exists(_file.string() + "-wal"));
+        if (c.fileReadOnly) {
+            fs::permissions(_file, fs::perms::owner_read | fs::perms::group_read | fs::perms::others_read);
+        }
+        if (c.folderReadOnly) {
+            fs::permissions(_dir, kReadOnly);
+        }
+        Unprivileged user;
+        ASSERT_TRUE(user.Ok());
+        LogCapture capture;
+        PrefsStore store;
+        EXPECT_TRUE(store.Open(_file));
+        EXPECT_TRUE(store.IsReadOnly());
+        EXPECT_TRUE(store.WritesFailing());
+        EXPECT_EQ(store.GetInt("Level", 1), 5);
+        EXPECT_FALSE(store.SetInt("Level", 6));
+        EXPECT_FALSE(store.DeleteKey("Shop"));
+        EXPECT_EQ(store.GetInt("Level", 1), 6); // played on from memory
+        EXPECT_FALSE(store.HasKey("Shop"));
+        EXPECT_EQ(store.UnsavedCount(), 2u);
+        EXPECT_EQ(capture.Count(LogLevel::Error), 1u); // one error, not one per change
+        store.Close();
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "2 preference change(s) could not be saved"));
+        EXPECT_FALSE(store.WritesFailing());
+    }
+}
+
 TEST_F(PrefsStoreTest, FailedWritesStayInMemoryUntilTheNextChangeCanBeSaved) {
     faulty::Install();
     struct Restore {
@@ -402,11 +448,13 @@ TEST_F(PrefsStoreTest, FailedWritesStayInMemoryUntilTheNextChangeCanBeSaved) {
         EXPECT_EQ(store.GetString("Shop", ""), "Cube,");
         EXPECT_EQ(store.GetInt("Old", 0), 1);
         EXPECT_EQ(store.UnsavedCount(), 3u);
+        EXPECT_TRUE(store.WritesFailing());
 
         // Space again: the next change writes everything that was waiting.
         faulty::failWrites = false;
         EXPECT_TRUE(store.SetInt("Sound", 0));
         EXPECT_EQ(store.UnsavedCount(), 0u);
+        EXPECT_FALSE(store.WritesFailing());
 
         // A wipe that fails hides every key until it is written.
         faulty::failWrites = true;

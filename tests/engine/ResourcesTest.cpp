@@ -1,6 +1,8 @@
 #include "engine/Resources.h"
 #include "engine/Debug.h"
 
+#include "support/SceneTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -16,8 +18,7 @@ namespace {
 class ResourcesTest : public ::testing::Test {
 protected:
     void SetUp() override {
-        _dir = fs::temp_directory_path() / ("beadloom_res_" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
+        _dir = _tmp.Path();
         fs::create_directories(_dir / "root" / "XMLs");
         std::ofstream(_dir / "root" / "XMLs" / "levels.xml") << "<levels/>";
         std::ofstream(_dir / "secret.txt") << "outside";
@@ -25,10 +26,8 @@ protected:
         _oldRoot = Resources::Root();
         Resources::SetRoot(_dir / "root");
     }
-    void TearDown() override {
-        Resources::SetRoot(_oldRoot);
-        fs::remove_all(_dir);
-    }
+    void TearDown() override { Resources::SetRoot(_oldRoot); }
+    testing_support::TempDir _tmp;
     fs::path _dir;
     fs::path _oldRoot;
 };

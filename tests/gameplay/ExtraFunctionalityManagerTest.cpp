@@ -2,14 +2,14 @@
 
 #include "level/ImagePixel.h"
 
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <gtest/gtest.h>
 
 namespace bl = beadloom;
 
 namespace {
-class ExtraFunctionalityManager : public testing_support::SceneTest {};
+class ExtraFunctionalityManager : public testing_support::GameTest {};
 } // namespace
 
 TEST_F(ExtraFunctionalityManager, TheFirstInstanceStaysALaterOneRemovesItsObject) {

@@ -20,7 +20,7 @@
 #include "gameplay/Selector.h"
 #include "level/ImagePixel.h"
 
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 // Collider.h declares its constructor inline over Bullet types it only forward-declares; adding
 // a collider component needs their definitions.
@@ -74,22 +74,11 @@ public:
 inline const engine::Color kRed{1, 0, 0, 1};
 inline const engine::Color kBlue{0, 0, 1, 1};
 
-class Rig : public testing_support::SceneTest {
+class Rig : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        bl::GameData::ResetForTests();
-        bl::EventsManager::ResetAllForTests();
-        bl::RunStats::Reset();
-        engine::AssetCache::Clear();
-        engine::Physics::ResetLayerCollisions();
+        GameTest::SetUp();
         events.Attach();
-    }
-    void TearDown() override {
-        scene.reset();
-        bl::EventsManager::ResetAllForTests();
-        bl::GameData::ResetForTests();
-        SceneTest::TearDown();
     }
 
     // Bead: Rigidbody, PelletSetup, PelletMove; children Model (renderer + mesh collider), Trail,

@@ -93,6 +93,21 @@ TEST_F(InputColor, ShowsPercentAndRingOfAnElevenPixelColour) {
     EXPECT_FLOAT_EQ(red.fillOutline->fillAmount, 0.1f);
 }
 
+TEST_F(InputColor, RestoredPixelsCountAsIfAssignedInThisRun) {
+    // 11 pixels, 5 painted before quitting: the palette counts the 6 left, the keeper adds 5.
+    LoadPalette(Cells({{"ff0000ff", 6}}));
+    beadloom::InputColor& red = *Buttons()[0];
+    red.RestorePainted(5);
+    Step(1);
+    ASSERT_TRUE(red.IsSelected());
+    EXPECT_EQ(red.InitialPixelsToPaint(), 10);
+    EXPECT_EQ(red.pixelsRemainText->text, "40%"); // as after the fifth assignment of eleven
+    EXPECT_FLOAT_EQ(red.fillOutline->fillAmount, 0.6f);
+    beadloom::EventsManager::OnPixelPainted(5); // the sixth
+    EXPECT_EQ(red.pixelsRemainText->text, "50%");
+    EXPECT_FLOAT_EQ(red.fillOutline->fillAmount, 0.5f);
+}
+
 TEST_F(InputColor, ACompletedButtonRetiresForOneSecondIgnoringPressesThenGoes) {
     LoadPalette(Cells({{"ff0000ff", 3}, {"00ff00ff", 3}, {"0000ffff", 3}}));
     Step(1);

@@ -22,7 +22,7 @@
 #include "gameplay/PaletteTemplates.h"
 #include "level/ImagePixel.h"
 
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <string>
 #include <vector>
@@ -65,14 +65,10 @@ inline engine::Color Parse(const std::string& cell) {
     return c;
 }
 
-class Rig : public testing_support::SceneTest {
+class Rig : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        bl::GameData::ResetForTests();
-        bl::EventsManager::ResetAllForTests();
-        engine::Input::ResetForTests();
-        engine::AssetCache::Clear();
+        GameTest::SetUp();
         engine::Screen::SetSize(1080, 1920);
         auto source = std::make_unique<engine::ScriptedInputSource>(glm::vec2(1080, 1920));
         input = source.get();
@@ -89,14 +85,6 @@ protected:
         generator->content = strip.content;
         selections.Attach();
         Step(1);
-    }
-    void TearDown() override {
-        scene.reset();
-        bl::EventsManager::ResetAllForTests();
-        bl::GameData::ResetForTests();
-        engine::Input::ResetForTests();
-        engine::Screen::SetSize(720, 1280);
-        SceneTest::TearDown();
     }
 
     // Picture pixels for the given cells, in a row of 40-unit squares near the top of the screen,

@@ -15,7 +15,7 @@
 #include "engine/ui/RectTransform.h"
 #include "gameplay/Selector.h"
 
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 // Collider.h declares its constructor inline over Bullet types it only forward-declares.
 #include <btBulletCollisionCommon.h>
@@ -30,14 +30,10 @@ constexpr int kInputLayer = 8;
 
 // A tube over a floor on the input layer, seen by the main camera looking straight down; the
 // screen is 1080 x 1920, so canvas units are screen pixels.
-class PipeControl : public testing_support::SceneTest {
+class PipeControl : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        bl::GameData::ResetForTests();
-        bl::EventsManager::ResetAllForTests();
-        engine::Input::ResetForTests();
-        engine::Physics::ResetLayerCollisions();
+        GameTest::SetUp();
         auto source = std::make_unique<engine::ScriptedInputSource>(glm::vec2(1080, 1920));
         input = source.get();
         scene->AddSystem<engine::InputSystem>(std::move(source));
@@ -72,14 +68,6 @@ protected:
         bl::EventsManager::OnLevelPreload(); // unlocks the tube
         bl::GameData::gameStarted = true;
         Step(1);
-    }
-    void TearDown() override {
-        scene.reset();
-        bl::EventsManager::ResetAllForTests();
-        bl::GameData::ResetForTests();
-        engine::Input::ResetForTests();
-        engine::Screen::SetSize(720, 1280);
-        SceneTest::TearDown();
     }
 
     // The screen point over a floor point.

@@ -2,7 +2,7 @@
 #include "gameplay/IPoolable.h"
 #include "gameplay/PoolParticle.h"
 
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <algorithm>
 #include <string>
@@ -25,7 +25,7 @@ public:
     void ReturnToPool() override { pool->ReturnObjectToQueue(gameObject()); }
 };
 
-class Pool : public testing_support::SceneTest {
+class Pool : public testing_support::GameTest {
 protected:
     bl::Pool& MakePool(int count, const engine::Template& tmpl, glm::vec3 where = {0, 0, 0}) {
         engine::GameObject& go = scene->CreateGameObject("Pool");

@@ -1,5 +1,6 @@
 #include "PaletteRig.h"
 
+#include "core/RunStats.h"
 #include "gameplay/TutorialManager.h"
 #include "gameplay/TutorialTemplates.h"
 
@@ -122,4 +123,34 @@ TEST_F(TutorialManager, NoHandAfterTheLastColourOrAfterASelectionDuringTheWait) 
     LoadColours(3);
     StepSeconds(1.0);
     EXPECT_EQ(tutorial->CurrentHand(), nullptr);
+}
+
+TEST_F(TutorialManager, OnTheFirstLevelADragHandShowsFromTheStartTapUntilTheFirstBeadIsTaken) {
+    engine::GameObject& drag = beadloom::TutorialTemplates::BuildDragHand(*scene, &canvasObject->transform());
+    tutorial->dragHand = &drag;
+    tutorial->levelsForDragHand = 1;
+    // level -> drag hand shown after the start tap.
+    for (const auto& [level, shown] : std::vector<std::pair<int, bool>>{{1, true}, {2, false}}) {
+        SCOPED_TRACE(level);
+        beadloom::GameData::currentLevel = level;
+        LoadColours(3);
+        EXPECT_FALSE(drag.ActiveSelf()); // not over the start slide
+        Tap(kOpenFloor);
+        Step(1);
+        EXPECT_EQ(drag.ActiveSelf(), shown);
+        EXPECT_TRUE(ui->RaycastAll(kOpenFloor).empty()); // it never catches the drag itself
+        Step(60);
+        EXPECT_EQ(drag.ActiveSelf(), shown); // a drag without a bead keeps it up
+        ++beadloom::RunStats::beadsSucked;
+        Step(1);
+        EXPECT_FALSE(drag.ActiveSelf());
+    }
+    // A level left before any bead was taken does not carry the hand to the next one.
+    beadloom::GameData::currentLevel = 1;
+    LoadColours(3);
+    Tap(kOpenFloor);
+    Step(1);
+    ASSERT_TRUE(drag.ActiveSelf());
+    LoadColours(3);
+    EXPECT_FALSE(drag.ActiveSelf());
 }

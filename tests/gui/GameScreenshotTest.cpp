@@ -1,7 +1,7 @@
 // The real game, rendered offscreen: at the start of level 1 the screenshot shows the blank
 // picture, the palette and the beads on the floor.
 
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <stb_image.h>
 
@@ -49,9 +49,9 @@ TEST(GameScreenshot, LevelOneStartsWithABlankPicturePaletteAndBeads) {
     ASSERT_EQ(png.height, 1280);
     const int w = png.width;
     const int h = png.height;
-    // Level 1 is the heart: its main red (f0506e) is on the palette and on the floor, but not yet
+    // Level 1 is the heart: its main red (f24a6a) is on the palette and on the floor, but not yet
     // in the picture, which is blank (white cells inside the outline).
-    const int red = 0xf0, green = 0x50, blue = 0x6e;
+    const int red = 0xf2, green = 0x4a, blue = 0x6a;
     const int pictureTop = h * 12 / 100, pictureBottom = h * 38 / 100;
     EXPECT_GT(png.Count(w / 4, pictureTop, 3 * w / 4, pictureBottom, 255, 255, 255, 8), w * h / 20)
         << "the picture is blank";

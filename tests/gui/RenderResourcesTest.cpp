@@ -9,6 +9,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
+#include "support/SceneTest.h"
 #include <glm/gtc/matrix_transform.hpp>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
@@ -29,22 +30,18 @@ namespace {
 
 class TempRoot {
 public:
-    TempRoot() : _old(Resources::Root()) {
-        _dir = fs::temp_directory_path() / ("beadloom_render_" + std::to_string(::getpid()));
-        fs::remove_all(_dir);
+    TempRoot() : _dir(_tmp.Path()), _old(Resources::Root()) {
         fs::create_directories(_dir / "Models");
         fs::create_directories(_dir / "Sprites");
         Resources::SetRoot(_dir);
     }
-    ~TempRoot() {
-        Resources::SetRoot(_old);
-        fs::remove_all(_dir);
-    }
+    ~TempRoot() { Resources::SetRoot(_old); }
     void Write(const std::string& relative, const std::string& content) const {
         std::ofstream(_dir / relative, std::ios::binary) << content;
     }
 
 private:
+    testing_support::TempDir _tmp;
     fs::path _dir;
     fs::path _old;
 };

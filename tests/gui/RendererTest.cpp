@@ -10,7 +10,7 @@
 #include "engine/render/Texture.h"
 #include "engine/render/UiDrawList.h"
 
-#include "support/PixelProbe.h"
+#include "support/GlWindowTest.h"
 #include <glm/gtc/matrix_transform.hpp>
 
 #include <gtest/gtest.h>
@@ -35,49 +35,22 @@ using testing_support::Rgb;
 
 const char* kFontPath = "/usr/share/fonts/truetype/dejavu/DejaVuSans-Bold.ttf";
 
-class RendererTest : public ::testing::Test {
+class RendererTest : public testing_support::GlWindowTest {
 protected:
-    void SetUp() override { Open(WindowOptions::OffscreenBackend::Auto); }
-
-    void Open(WindowOptions::OffscreenBackend backend) {
-        _renderer.reset();
-        _window.reset();
-        WindowOptions options;
-        options.width = kW;
-        options.height = kH;
-        options.offscreen = true;
-        options.offscreenBackend = backend;
-        std::string error;
-        _window = Window::Create(options, &error);
-        if (!_window) {
-            GTEST_SKIP() << error;
-        }
-        _renderer = std::make_unique<GlRenderer>(_window->Framebuffer());
-        ASSERT_TRUE(_renderer->IsReady());
+    void SetUp() override {
+        GlWindowTest::SetUp();
+        Open(WindowOptions::OffscreenBackend::Auto);
     }
+    void Open(WindowOptions::OffscreenBackend backend) { OpenWindow(kW, kH, backend); }
 
-    void TearDown() override {
-        _renderer.reset();
-        _window.reset();
-    }
-
-    void Begin(Color clear = Color::Black()) { _renderer->BeginFrame(kW, kH, clear); }
+    void Begin(Color clear = Color::Black()) { renderer->BeginFrame(kW, kH, clear); }
     void End() {
-        _renderer->EndFrame();
-        int w = 0;
-        int h = 0;
-        ASSERT_TRUE(_renderer->ReadPixels(_pixels, w, h));
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
+        renderer->EndFrame();
+        ReadFrame();
     }
-    // x from the left, y from the top.
-    Rgb At(int x, int y) const { return testing_support::RgbAt(_pixels, kW, x, y); }
 
     static constexpr int kW = 160;
     static constexpr int kH = 120;
-    std::unique_ptr<Window> _window;
-    std::unique_ptr<GlRenderer> _renderer;
-    std::vector<uint8_t> _pixels;
 };
 
 } // namespace
@@ -86,7 +59,7 @@ TEST_F(RendererTest, SolidQuadCoversExactlyItsRectangle) {
     UiDrawList list;
     list.AddRect({}, Rect(20, 10, 50, 30), Color(1, 0, 0, 1));
     Begin(Color(0, 0, 1, 1));
-    _renderer->SubmitUi(list);
+    renderer->SubmitUi(list);
     End();
     for (auto [x, y] : {std::pair{20, 10}, {69, 10}, {20, 39}, {69, 39}, {45, 25}}) {
         EXPECT_TRUE(Near(At(x, y), {255, 0, 0})) << "inside at " << x << "," << y;
@@ -94,7 +67,7 @@ TEST_F(RendererTest, SolidQuadCoversExactlyItsRectangle) {
     for (auto [x, y] : {std::pair{19, 10}, {70, 10}, {20, 9}, {20, 40}, {150, 110}}) {
         EXPECT_TRUE(Near(At(x, y), {0, 0, 255})) << "outside at " << x << "," << y;
     }
-    EXPECT_EQ(_renderer->DrawCallCount(), 1);
+    EXPECT_EQ(renderer->DrawCallCount(), 1);
 }
 
 TEST_F(RendererTest, LaterGeometryBlendsOverEarlierInOrder) {
@@ -107,8 +80,8 @@ TEST_F(RendererTest, LaterGeometryBlendsOverEarlierInOrder) {
     second.AddRect({}, Rect(10, 80, 60, 30), Color(1, 1, 1, 1)); // cut to x < 30
     second.PopClipRect();
     Begin();
-    _renderer->SubmitUi(first);
-    _renderer->SubmitUi(second);
+    renderer->SubmitUi(first);
+    renderer->SubmitUi(second);
     End();
     EXPECT_TRUE(Near(At(20, 30), {0, 0, 255}));
     EXPECT_TRUE(Near(At(55, 30), {128, 0, 128})); // half red over blue
@@ -116,7 +89,7 @@ TEST_F(RendererTest, LaterGeometryBlendsOverEarlierInOrder) {
     EXPECT_TRUE(Near(At(20, 90), {255, 255, 255}));
     EXPECT_TRUE(Near(At(29, 90), {255, 255, 255}));
     EXPECT_TRUE(Near(At(30, 90), {0, 255, 0}));
-    EXPECT_EQ(_renderer->DrawCallCount(), 3); // first list: 1 batch; second: 2 (clip changes)
+    EXPECT_EQ(renderer->DrawCallCount(), 3); // first list: 1 batch; second: 2 (clip changes)
 }
 
 TEST_F(RendererTest, WorldSpaceListIsPlacedByItsMatrixAndTheCamera) {
@@ -129,8 +102,8 @@ TEST_F(RendererTest, WorldSpaceListIsPlacedByItsMatrixAndTheCamera) {
         glm::scale(glm::translate(glm::mat4(1.0f), glm::vec3(-1, 1, 0)), glm::vec3(0.02f, -0.02f, 0.02f));
     const Camera camera = Camera::LookingAt({0, 0, -5}, {0, 0, 0});
     Begin();
-    _renderer->SetCamera(camera);
-    _renderer->SubmitUi(canvas, model);
+    renderer->SetCamera(camera);
+    renderer->SubmitUi(canvas, model);
     End();
     const glm::vec2 viewport(kW, kH);
     const glm::vec3 topLeft = camera.WorldToScreenPoint({-1, 1, 0}, viewport);
@@ -166,11 +139,11 @@ TEST_F(RendererTest, OpaqueItemsSharingAMeshDrawInOneInstancedCall) {
             r.Submit3D(bead.get(), model, x < 0 ? Color(1, 0, 0, 1) : Color(0, 1, 0, 1));
         }
     };
-    frame(*_renderer);
+    frame(*renderer);
     End();
-    EXPECT_EQ(_renderer->DrawCallCount(), 1);
-    EXPECT_EQ(_renderer->LastFrameStats().instances, 600);
-    EXPECT_EQ(_renderer->LastFrameStats().triangles, 600 * 80);
+    EXPECT_EQ(renderer->DrawCallCount(), 1);
+    EXPECT_EQ(renderer->LastFrameStats().instances, 600);
+    EXPECT_EQ(renderer->LastFrameStats().triangles, 600 * 80);
     // Lit beads keep their hue: the left ones red, the right ones green.
     const Rgb left = At(kW / 2 - 20, kH / 2);
     const Rgb right = At(kW / 2 + 20, kH / 2);
@@ -189,15 +162,15 @@ TEST_F(RendererTest, TransparentItemsBlendBackToFront) {
     const auto quad = Mesh::Quad();
     const Camera camera = Camera::LookingAt({0, 0, -5}, {0, 0, 0});
     Begin();
-    _renderer->SetCamera(camera);
+    renderer->SetCamera(camera);
     // Submitted near first: the renderer must still draw the far one first.
-    _renderer->Submit3D(quad.get(), glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, -1}), glm::vec3(3)),
-                        Color(0, 0, 1, 0.5f), Material3D{nullptr, true, true});
-    _renderer->Submit3D(quad.get(), glm::scale(glm::mat4(1.0f), glm::vec3(3)), Color(1, 0, 0, 0.5f),
-                        Material3D{nullptr, true, true});
+    renderer->Submit3D(quad.get(), glm::scale(glm::translate(glm::mat4(1.0f), {0, 0, -1}), glm::vec3(3)),
+                       Color(0, 0, 1, 0.5f), Material3D{nullptr, true, true});
+    renderer->Submit3D(quad.get(), glm::scale(glm::mat4(1.0f), glm::vec3(3)), Color(1, 0, 0, 0.5f),
+                       Material3D{nullptr, true, true});
     End();
     EXPECT_TRUE(Near(At(kW / 2, kH / 2), {64, 0, 128}));
-    EXPECT_EQ(_renderer->DrawCallCount(), 1); // neighbours in the sorted order share a call
+    EXPECT_EQ(renderer->DrawCallCount(), 1); // neighbours in the sorted order share a call
 }
 
 TEST_F(RendererTest, QuadShowsItsFrontToTheDefaultCameraAndCullsItsBack) {
@@ -205,8 +178,8 @@ TEST_F(RendererTest, QuadShowsItsFrontToTheDefaultCameraAndCullsItsBack) {
     const glm::mat4 model = glm::scale(glm::mat4(1.0f), glm::vec3(2));
     for (const float side : {-5.0f, 5.0f}) {
         Begin();
-        _renderer->SetCamera(Camera::LookingAt({0, 0, side}, {0, 0, 0}));
-        _renderer->Submit3D(quad.get(), model, Color(1, 1, 1, 1), Material3D{nullptr, false, true});
+        renderer->SetCamera(Camera::LookingAt({0, 0, side}, {0, 0, 0}));
+        renderer->Submit3D(quad.get(), model, Color(1, 1, 1, 1), Material3D{nullptr, false, true});
         End();
         const bool front = side < 0.0f;
         EXPECT_TRUE(Near(At(kW / 2, kH / 2), front ? Rgb{255, 255, 255} : Rgb{0, 0, 0}))
@@ -225,10 +198,10 @@ TEST_F(RendererTest, LitCubeIsBrightestOnTheFaceTowardsTheLight) {
     Rgb lit{}, unlitSide{};
     for (int pass = 0; pass < 2; ++pass) {
         Begin();
-        _renderer->SetCamera(camera);
+        renderer->SetCamera(camera);
         light.direction = pass == 0 ? glm::vec3(0, 0, 1) : glm::vec3(0, 0, -1);
-        _renderer->SetLight(light);
-        _renderer->Submit3D(cube.get(), glm::mat4(1.0f), Color(0.8f, 0.8f, 0.8f, 1));
+        renderer->SetLight(light);
+        renderer->Submit3D(cube.get(), glm::mat4(1.0f), Color(0.8f, 0.8f, 0.8f, 1));
         End();
         (pass == 0 ? lit : unlitSide) = At(kW / 2, kH / 2);
     }
@@ -255,7 +228,7 @@ TEST_F(RendererTest, SdfTextDrawsInsideItsRectangleWithItsOutline) {
     const Rect covered = font->AppendText(list, "H8", box, style);
     list.AddRect({}, Rect(0, 0, 10, 10), Color(0, 1, 0, 1)); // untextured: joins the text's call
     Begin();
-    _renderer->SubmitUi(list);
+    renderer->SubmitUi(list);
     End();
     int white = 0;
     int red = 0;
@@ -278,7 +251,7 @@ TEST_F(RendererTest, SdfTextDrawsInsideItsRectangleWithItsOutline) {
     }
     EXPECT_EQ(outside, 0);
     EXPECT_TRUE(Near(At(5, 5), {0, 255, 0}));
-    EXPECT_EQ(_renderer->DrawCallCount(), 1);
+    EXPECT_EQ(renderer->DrawCallCount(), 1);
     EXPECT_GT(white, 150);
     EXPECT_GT(red, 100);
     // Centred in the box, and as wide as measured.
@@ -303,7 +276,7 @@ TEST_F(RendererTest, MissingTextureFallsBackToTheColourWithAWarning) {
     UiDrawList list;
     list.AddRect(material, Rect(0, 0, kW, kH), Color(0, 1, 0, 1));
     Begin();
-    _renderer->SubmitUi(list);
+    renderer->SubmitUi(list);
     End();
     EXPECT_TRUE(Near(At(kW / 2, kH / 2), {0, 255, 0}));
 }
@@ -317,7 +290,7 @@ TEST_F(RendererTest, TexturedQuadSamplesTheImageUpright) {
     UiDrawList list;
     list.AddRect(material, Rect(0, 0, 100, 100), Color::White());
     Begin();
-    _renderer->SubmitUi(list);
+    renderer->SubmitUi(list);
     End();
     EXPECT_TRUE(Near(At(25, 25), {255, 0, 0}));
     EXPECT_TRUE(Near(At(75, 25), {0, 255, 0}));
@@ -329,11 +302,10 @@ TEST_F(RendererTest, ScreenshotWritesTheFrameAsPng) {
     UiDrawList list;
     list.AddRect({}, Rect(0, 0, kW, 10), Color(1, 1, 0, 1)); // a yellow band along the top
     Begin(Color(0, 0, 0, 1));
-    _renderer->SubmitUi(list);
-    _renderer->EndFrame();
-    const fs::path path =
-        fs::temp_directory_path() / ("beadloom_shot_" + std::to_string(::getpid()) + ".png");
-    ASSERT_TRUE(_renderer->SaveScreenshot(path));
+    renderer->SubmitUi(list);
+    renderer->EndFrame();
+    const fs::path path = dataDir->Path() / "shot.png";
+    ASSERT_TRUE(renderer->SaveScreenshot(path));
     int w = 0;
     int h = 0;
     int n = 0;
@@ -354,11 +326,11 @@ TEST_F(RendererTest, EglSurfacelessBackendRendersIntoItsFramebuffer) {
     if (IsSkipped()) {
         return;
     }
-    EXPECT_NE(_window->Framebuffer(), 0u);
+    EXPECT_NE(window->Framebuffer(), 0u);
     UiDrawList list;
     list.AddRect({}, Rect(0, 0, 80, kH), Color(1, 0, 1, 1));
     Begin();
-    _renderer->SubmitUi(list);
+    renderer->SubmitUi(list);
     End();
     EXPECT_TRUE(Near(At(40, 60), {255, 0, 255}));
     EXPECT_TRUE(Near(At(120, 60), {0, 0, 0}));

@@ -13,7 +13,7 @@
 #include "engine/ui/Text.h"
 #include "engine/ui/UiRenderer.h"
 
-#include "support/PixelProbe.h"
+#include "support/GlWindowTest.h"
 
 #include <gtest/gtest.h>
 
@@ -33,28 +33,15 @@ using testing_support::Rgb;
 
 // A 270 x 480 screen: a quarter of the reference resolution, so 4 canvas units are one pixel and
 // canvas (x, y) is pixel (135 + x / 4, 240 - y / 4).
-class UiRender : public ::testing::Test {
+class UiRender : public testing_support::GlWindowTest {
 protected:
     void SetUp() override {
-        WindowOptions options;
-        options.width = kW;
-        options.height = kH;
-        options.offscreen = true;
-        std::string error;
-        _window = Window::Create(options, &error);
-        if (!_window) {
-            GTEST_SKIP() << error;
+        GlWindowTest::SetUp();
+        OpenWindow(kW, kH);
+        if (IsSkipped() || HasFatalFailure()) {
+            return;
         }
-        _renderer = std::make_unique<GlRenderer>(_window->Framebuffer());
-        ASSERT_TRUE(_renderer->IsReady());
-        Time::ResetForTests();
-        scene = std::make_unique<Scene>("UiRender");
         ui = &scene->AddSystem<UiRenderer>(*scene);
-    }
-    void TearDown() override {
-        scene.reset();
-        _renderer.reset();
-        _window.reset();
     }
 
     GameObject& MakeCanvas(const char* name, int sortOrder) {
@@ -71,31 +58,22 @@ protected:
     }
 
     void Draw() {
-        _renderer->BeginFrame(kW, kH, Color::Black());
-        ui->Submit(*_renderer);
-        _renderer->EndFrame();
-        int w = 0;
-        int h = 0;
-        ASSERT_TRUE(_renderer->ReadPixels(_pixels, w, h));
+        renderer->BeginFrame(kW, kH, Color::Black());
+        ui->Submit(*renderer);
+        renderer->EndFrame();
+        ReadFrame();
         if (const char* dir = std::getenv("BEADLOOM_UI_SHOTS")) { // for looking at the frames
             const auto* info = ::testing::UnitTest::GetInstance()->current_test_info();
-            _renderer->SaveScreenshot(std::string(dir) + "/" + info->name() + "_" + std::to_string(_shot++) +
-                                      ".png");
+            renderer->SaveScreenshot(std::string(dir) + "/" + info->name() + "_" + std::to_string(_shot++) +
+                                     ".png");
         }
-        ASSERT_EQ(w, kW);
-        ASSERT_EQ(h, kH);
     }
-    Rgb At(int x, int y) const { return testing_support::RgbAt(_pixels, kW, x, y); }
 
     static constexpr int kW = 270;
     static constexpr int kH = 480;
-    std::unique_ptr<Scene> scene;
     UiRenderer* ui = nullptr;
 
 private:
-    std::unique_ptr<Window> _window;
-    std::unique_ptr<GlRenderer> _renderer;
-    std::vector<uint8_t> _pixels;
     int _shot = 0;
 };
 

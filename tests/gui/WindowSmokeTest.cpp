@@ -13,7 +13,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/UiRenderer.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <csignal>
 #include <cstdlib>
@@ -71,7 +71,7 @@ private:
     bool _ready = false;
 };
 
-using WindowSmoke = testing_support::SceneTest;
+using WindowSmoke = testing_support::GameTest;
 
 } // namespace
 

@@ -8,7 +8,7 @@
 #include "level/LevelLoader.h"
 #include "level/WinAnimation.h"
 #include "level/XMLLoader.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
@@ -68,20 +68,17 @@ public:
 
 // The level flow over the twenty-level fixture: 20 levels, picture "pNN" of level NN has NN
 // paintable cells, category "cat" + ((NN - 1) / 5 + 1).
-class GameManagerTest : public testing_support::SceneTest {
+class GameManagerTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        _oldRoot = engine::Resources::Root();
+        GameTest::SetUp();
         engine::Resources::SetRoot(std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "flow" / "twenty");
         ASSERT_TRUE(PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
         Build();
     }
     void TearDown() override {
         TearDownScene();
-        PrefsStore::Main().Close();
-        engine::Resources::SetRoot(_oldRoot);
-        SceneTest::TearDown();
+        GameTest::TearDown();
     }
     void TearDownScene() {
         recorder.reset();
@@ -162,7 +159,6 @@ protected:
     engine::Text* tagText = nullptr;
     std::unique_ptr<Recorder> recorder;
     int collectionLoads = 0;
-    std::filesystem::path _oldRoot;
 };
 
 } // namespace

@@ -4,7 +4,7 @@
 #include "core/GameData.h"
 #include "level/ImagePixel.h"
 #include "level/Level.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include "engine/Resources.h"
 #include "engine/render/AssetCache.h"
@@ -28,13 +28,10 @@ std::vector<std::string> EmptyGrid() {
     return std::vector<std::string>(Level::GridCells, std::string(Level::EmptyCell));
 }
 
-class ImageGeneratorTest : public testing_support::SceneTest {
+class ImageGeneratorTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        _oldRoot = engine::Resources::Root();
+        GameTest::SetUp();
         engine::Resources::SetRoot(dataDir->Path());
         engine::GameObject& canvas = scene->CreateGameObject("PictureCanvas");
         generator = &scene->CreateGameObject("ImageGenerator").AddComponent<ImageGenerator>();
@@ -42,18 +39,9 @@ protected:
         generator->backgroundImage = &scene->CreateGameObject("Picture").AddComponent<engine::Image>();
         generator->outlineImage = &scene->CreateGameObject("Outline").AddComponent<engine::Image>();
     }
-    void TearDown() override {
-        scene.reset();
-        engine::AssetCache::Clear();
-        engine::Resources::SetRoot(_oldRoot);
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        SceneTest::TearDown();
-    }
     ImagePixel& Pixel(int k) { return *generator->imagePixels[static_cast<size_t>(k)]; }
 
     ImageGenerator* generator = nullptr;
-    std::filesystem::path _oldRoot;
 };
 
 } // namespace

@@ -2,7 +2,7 @@
 
 #include "core/EventsManager.h"
 #include "core/GameData.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include "engine/render/MeshRenderer.h"
 #include "engine/ui/Image.h"
@@ -18,12 +18,10 @@ using engine::Color;
 
 namespace {
 
-class ImagePixelTest : public testing_support::SceneTest {
+class ImagePixelTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
+        GameTest::SetUp();
         engine::GameObject& object = scene->CreateGameObject("ImagePixel (1)");
         image = &object.AddComponent<engine::Image>();
         pixel = &object.AddComponent<ImagePixel>();
@@ -33,11 +31,6 @@ protected:
         pixel->sphere = ball;
         pixel->defaultSprite = engine::Sprite(engine::Texture::Solid(2, 2, Color(1, 1, 1, 1)));
         pixel->holeSprite = engine::Sprite(engine::Texture::Solid(2, 2, Color(0, 0, 0, 1)));
-    }
-    void TearDown() override {
-        scene.reset();
-        EventsManager::ResetAllForTests();
-        SceneTest::TearDown();
     }
     ImagePixel* pixel = nullptr;
     engine::Image* image = nullptr;

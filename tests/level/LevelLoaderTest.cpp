@@ -8,7 +8,7 @@
 #include "level/ImagePixel.h"
 #include "level/Level.h"
 #include "level/XMLLoader.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include "engine/Resources.h"
 #include "engine/render/AssetCache.h"
@@ -60,13 +60,10 @@ private:
     Trace& _trace;
 };
 
-class LevelLoaderTest : public testing_support::SceneTest {
+class LevelLoaderTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        _oldRoot = engine::Resources::Root();
+        GameTest::SetUp();
         engine::Resources::SetRoot(std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "levels" / "good");
 
         engine::GameObject& canvas = scene->CreateGameObject("PictureCanvas");
@@ -103,13 +100,7 @@ protected:
     }
     void TearDown() override {
         recorder.reset();
-        scene.reset();
-        engine::AssetCache::Clear();
-        XMLLoader::Clear();
-        engine::Resources::SetRoot(_oldRoot);
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        SceneTest::TearDown();
+        GameTest::TearDown();
     }
 
     ImageGenerator* generator = nullptr;
@@ -121,7 +112,6 @@ protected:
     const std::vector<std::string>* spawnerList = nullptr;
     const std::vector<std::string>* paletteList = nullptr;
     std::vector<std::string> paletteCells;
-    std::filesystem::path _oldRoot;
 };
 
 } // namespace

@@ -7,6 +7,8 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
+#include "support/GameTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -28,18 +30,12 @@ std::filesystem::path Pack(const std::string& name) {
     return std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "levels" / name;
 }
 
-class LevelsSOTest : public ::testing::Test {
+class LevelsSOTest : public testing_support::GameTest {
 protected:
-    void SetUp() override { _oldRoot = Resources::Root(); }
-    void TearDown() override {
-        XMLLoader::Clear();
-        Resources::SetRoot(_oldRoot);
-    }
     void Build(const std::string& pack) {
         Resources::SetRoot(Pack(pack));
         _table.LoadLevels();
     }
-    std::filesystem::path _oldRoot;
     LevelsSO _table;
 };
 

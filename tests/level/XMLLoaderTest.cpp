@@ -3,6 +3,8 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
+#include "support/GameTest.h"
+
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -20,20 +22,15 @@ std::filesystem::path Pack(const std::string& name) {
     return std::filesystem::path(BEADLOOM_TEST_FIXTURES) / "levels" / name;
 }
 
-class XMLLoaderTest : public ::testing::Test {
+class XMLLoaderTest : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        _oldRoot = Resources::Root();
+        GameTest::SetUp();
         Resources::SetRoot(Pack("good"));
         ASSERT_TRUE(XMLLoader::LoadLevelsXML(XMLLoader::LevelsDocumentName));
         ASSERT_TRUE(XMLLoader::LoadColoredXML(XMLLoader::GridDocumentName));
         ASSERT_TRUE(XMLLoader::LoadCollectionsXML(XMLLoader::CollectionsDocumentName));
     }
-    void TearDown() override {
-        XMLLoader::Clear();
-        Resources::SetRoot(_oldRoot);
-    }
-    std::filesystem::path _oldRoot;
 };
 
 } // namespace

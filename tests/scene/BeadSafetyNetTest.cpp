@@ -8,7 +8,7 @@
 #include "engine/physics/SphereCollider.h"
 #include "gameplay/PelletMove.h"
 #include "gameplay/PelletSetup.h"
-#include "support/SceneTest.h"
+#include "support/GameTest.h"
 
 #include <btBulletCollisionCommon.h>
 
@@ -17,13 +17,10 @@ using namespace beadloom;
 namespace {
 
 // A 12 x 12 floor at y = 0 (no walls), a safety net over it and loose beads.
-class BeadSafetyNet_ : public testing_support::SceneTest {
+class BeadSafetyNet_ : public testing_support::GameTest {
 protected:
     void SetUp() override {
-        SceneTest::SetUp();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        engine::Physics::ResetLayerCollisions();
+        GameTest::SetUp();
         engine::PhysicsWorld::For(*scene);
         engine::GameObject& floor = scene->CreateGameObject("Floor");
         floor.transform().SetPosition({0, -0.5f, 0});
@@ -34,11 +31,6 @@ protected:
         net->halfDepth = 6.0f;
         net->interval = 0.0f;
         net->stuckSeconds = 2.0f;
-    }
-    void TearDown() override {
-        scene.reset();
-        EventsManager::ResetAllForTests();
-        SceneTest::TearDown();
     }
     engine::GameObject& Bead(glm::vec3 at) {
         engine::GameObject& bead = scene->CreateGameObject("Bead");

@@ -1,6 +1,7 @@
 #include "support/SceneTest.h"
 
-#include "engine/tween/TweenManager.h"
+#include "engine/DataFolder.h"
+#include "engine/EngineState.h"
 
 #include <atomic>
 #include <unistd.h>
@@ -21,17 +22,17 @@ TempDir::~TempDir() {
 }
 
 void SceneTest::SetUp() {
-    engine::Time::ResetForTests();
-    engine::Application::ResetForTests();
-    engine::TweenManager::ResetForTests();
+    engine::EngineState::Reset();
     engine::Random::InitState(1234);
     log = std::make_unique<engine::LogCapture>();
     dataDir = std::make_unique<TempDir>();
+    engine::DataFolder::SetOverride(dataDir->Path());
     scene = std::make_unique<engine::Scene>("Test");
 }
 
 void SceneTest::TearDown() {
     scene.reset();
+    engine::EngineState::Reset();
     dataDir.reset();
     log.reset();
 }

@@ -26,8 +26,10 @@ private:
     std::filesystem::path _path;
 };
 
-// A headless scene with the fixed clock (1/60 s frames), a seeded random source, a log capture
-// and a fresh data folder. Library fixtures derive from it and reset their own shared state.
+// A headless scene with the fixed clock (1/60 s frames), a seeded random source, a log capture,
+// a fresh data folder (the DataFolder override) and the engine's shared state reset before and
+// after each test (engine::EngineState). Engine tests derive from it; tests of the game's
+// libraries derive from GameTest, which resets the game's shared state too.
 class SceneTest : public ::testing::Test {
 protected:
     void SetUp() override;

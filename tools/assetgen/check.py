@@ -8,7 +8,7 @@ import os
 import re
 import xml.etree.ElementTree as ET
 
-from . import documents, images, meshes, png, ui
+from . import colour, documents, images, meshes, png, ui
 from .pictures import SIZE
 
 CELL_RE = re.compile(r"^[0-9a-f]{8}$")
@@ -22,6 +22,57 @@ def game_paintable(cell):
     if cell.lower() == "ffffffff":
         return False
     return not (cell[0] == "f" and cell[2] == "f" and cell[4] == "f")
+
+
+# Content rules, the same figures as the game's --check-content (src/level/ContentCheck).
+MIN_COLOUR_DISTANCE = 10.0   # CIEDE2000 between two palette colours, under each simulated vision
+MIN_FLOOR_CONTRAST = 1.1     # contrast ratio of every bead colour against its floor
+
+
+def palette_order(hexes):
+    """Palette button order: the cells 'rrggbbff' read as signed 32-bit integers, ascending."""
+    def key(h):
+        v = int(h + "ff", 16)
+        return v - (1 << 32) if v >= 1 << 31 else v
+    return sorted(hexes, key=key)
+
+
+def middle_button(hexes):
+    """The colour whose button selects itself after loading (for an even count, the left one of
+    the two middle buttons)."""
+    order = palette_order(hexes)
+    c = len(order)
+    return order[c // 2 - 1] if c % 2 == 0 else order[c // 2]
+
+
+def main_colour(pic):
+    counts = pic.counts()
+    return pic.palette[max(pic.palette, key=lambda k: counts[k])]
+
+
+def content_rules(pics):
+    """Readability of every level: palette colours apart, beads readable on their floor, and on
+    the first level the middle button on the picture's main colour."""
+    probs = []
+    for n, pic in enumerate(pics, 1):
+        used = [pic.palette[k] for k, c in pic.counts().items() if c > 0]
+        for i, a in enumerate(used):
+            for b in used[i + 1:]:
+                for name, m in colour.VISIONS:
+                    d = colour.distance(a, b, m)
+                    if d < MIN_COLOUR_DISTANCE:
+                        probs.append(f"level {n} ({pic.id}): colours {a} and {b} are {d:.1f} apart "
+                                     f"under {name} vision (CIEDE2000), need {MIN_COLOUR_DISTANCE:g}")
+        floor = images.floor_colour(pic)
+        for c in used:
+            ratio = colour.contrast(c, floor)
+            if ratio < MIN_FLOOR_CONTRAST:
+                probs.append(f"level {n} ({pic.id}): colour {c} against floor {floor} has contrast "
+                             f"{ratio:.2f}, need {MIN_FLOOR_CONTRAST:g}")
+        if n == 1 and used and middle_button(used) != main_colour(pic):
+            probs.append(f"level 1 ({pic.id}): the middle palette button is {middle_button(used)}, "
+                         f"not the main colour {main_colour(pic)}")
+    return probs
 
 
 def _read(assets, rel):

@@ -4,7 +4,7 @@ placeholder of a picture not yet completed (UnsolvedImage) and the level backgro
 import colorsys
 import math
 
-from . import raster
+from . import colour, raster
 from .pictures import SIZE
 
 CELL = 20                   # output pixels per picture cell
@@ -228,14 +228,25 @@ def progress_bar_colour(pic):
     return best
 
 
+FLOOR_LIGHTNESS = (62, 94)  # in hundredths of HLS lightness
+FLOOR_MARGIN = 0.05         # of contrast ratio: how much is given up for a lighter floor
+
+
 def floor_colour(pic):
-    """A soft pastel in the hue of the picture's main colour: light enough to stay calm, deep
-    enough that the floor reads as a surface under the beads and differs from the sky behind."""
+    """A calm tint in the hue of the picture's main colour whose lightness keeps every bead colour
+    readable on it: of the candidate lightnesses, the one whose lowest contrast ratio against the
+    picture's colours is highest (within a small margin of it, the lightest, so floors stay soft)."""
     if pic.floor:
         return pic.floor
     hue = main_hue(pic)
     if hue is None:
         bottom = BACKGROUNDS[pic.background][1]
         hue = _hue(bottom)
-    r, g, b = colorsys.hls_to_rgb(hue, 0.80, 0.48)
-    return _hex((r * 255, g * 255, b * 255))
+    candidates = []
+    for step in range(FLOOR_LIGHTNESS[0], FLOOR_LIGHTNESS[1] + 1):
+        r, g, b = colorsys.hls_to_rgb(hue, step / 100, 0.48)
+        floor = _hex((r * 255, g * 255, b * 255))
+        worst = min(colour.contrast(c, floor) for c in pic.palette.values())
+        candidates.append((worst, step, floor))
+    best = max(w for w, _, _ in candidates)
+    return max((s, f) for w, s, f in candidates if w >= best - FLOOR_MARGIN)[1]

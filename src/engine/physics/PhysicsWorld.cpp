@@ -274,14 +274,29 @@ size_t PhysicsWorld::PairKeyHash::operator()(const PairKey& k) const {
 
 // --- Registration -------------------------------------------------------------------------------
 
-void PhysicsWorld::Register(Collider& c) {
-    if (c._registered) {
-        return;
+template <typename T> bool PhysicsWorld::Enlist(T& member, std::vector<T*>& members) {
+    if (member._registered) {
+        return false;
     }
-    c._registered = true;
-    c._world = this;
-    _colliders.push_back(&c);
-    MarkDirty(c);
+    member._registered = true;
+    member._world = this;
+    members.push_back(&member);
+    return true;
+}
+
+template <typename T> void PhysicsWorld::Delist(T& member, std::vector<T*>& members, std::vector<T*>& dirty) {
+    member._registered = false;
+    std::erase(members, &member);
+    if (member._dirty) {
+        std::erase(dirty, &member);
+        member._dirty = false;
+    }
+}
+
+void PhysicsWorld::Register(Collider& c) {
+    if (Enlist(c, _colliders)) {
+        MarkDirty(c);
+    }
 }
 
 void PhysicsWorld::Unregister(Collider& c) {
@@ -289,14 +304,9 @@ void PhysicsWorld::Unregister(Collider& c) {
         return;
     }
     DetachCollider(c);
-    c._registered = false;
     c._shape.reset();
     c._shapeScale = glm::vec3(0.0f);
-    std::erase(_colliders, &c);
-    if (c._dirty) {
-        std::erase(_dirtyColliders, &c);
-        c._dirty = false;
-    }
+    Delist(c, _colliders, _dirtyColliders);
     DropPairs(c);
 }
 
@@ -309,15 +319,12 @@ void PhysicsWorld::MarkDirty(Collider& c) {
 }
 
 void PhysicsWorld::Register(Rigidbody& b) {
-    if (b._registered) {
+    if (!Enlist(b, _bodies)) {
         return;
     }
-    b._registered = true;
-    b._world = this;
     if (b._id == 0) {
         b._id = _nextBodyId++;
     }
-    _bodies.push_back(&b);
     MarkDirty(b, true);
 }
 
@@ -339,13 +346,8 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
     b._childShapes.clear();
     b._shape.reset();
     b._body->setCollisionShape(nullptr);
-    b._registered = false;
-    std::erase(_bodies, &b);
-    if (b._dirty) {
-        std::erase(_dirtyBodies, &b);
-        b._dirty = false;
-        b._regather = false;
-    }
+    b._regather = false;
+    Delist(b, _bodies, _dirtyBodies);
 }
 
 void PhysicsWorld::MarkDirty(Rigidbody& b, bool regather) {

@@ -177,6 +177,11 @@ private:
         std::shared_ptr<btConvexHullShape> shape;
     };
 
+    // Colliders and bodies join and leave the world alike: their registered flag and world
+    // pointer, the world's list of them and its list of those with changes to resolve. Enlist is
+    // false when `member` was already registered.
+    template <typename T> bool Enlist(T& member, std::vector<T*>& members);
+    template <typename T> void Delist(T& member, std::vector<T*>& members, std::vector<T*>& dirty);
     void Register(Collider& c);
     void Unregister(Collider& c);
     void MarkDirty(Collider& c);

@@ -121,6 +121,17 @@ bool Window::TrySdl(const WindowOptions& options, bool offscreen, std::string& w
     return true;
 }
 
+bool Window::IsVisible() const {
+    if (_offscreen || _sdlWindow == nullptr) {
+        return true;
+    }
+    return (SDL_GetWindowFlags(_sdlWindow) & (SDL_WINDOW_HIDDEN | SDL_WINDOW_MINIMIZED)) == 0;
+}
+
+bool Window::VsyncEnabled() const {
+    return !_offscreen && _sdlContext != nullptr && SDL_GL_GetSwapInterval() != 0;
+}
+
 bool Window::TryEgl(const WindowOptions& options, std::string& why) {
     _egl = EglOffscreenContext::Create(why);
     if (!_egl) {

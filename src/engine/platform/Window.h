@@ -67,6 +67,10 @@ public:
     void SwapBuffers();
 
     bool IsOffscreen() const { return _offscreen; }
+    // False while the window is hidden or minimised (always true offscreen).
+    bool IsVisible() const;
+    // True when the swap waits for the display's refresh.
+    bool VsyncEnabled() const;
     // How the context was made, e.g. "SDL window (x11)" or "EGL surfaceless (Mesa)".
     const std::string& BackendName() const { return _backendName; }
     // GL_VERSION and GL_RENDERER of the context.
