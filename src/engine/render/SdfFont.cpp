@@ -570,7 +570,10 @@ std::shared_ptr<SdfFont> SdfFont::FromTtf(std::vector<unsigned char> ttf, std::s
     std::vector<Bitmap> bitmaps;
     const float distScale = static_cast<float>(kOnEdge) / static_cast<float>(std::max(1, options.padding));
     for (const char32_t cp : codepoints) {
-        if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 || font->_glyphs.count(cp) != 0) {
+        // A cmap may name a glyph the font does not have; stb_truetype would read its metrics and
+        // outline past their tables, so such a character counts as missing.
+        const int glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (glyphIndex <= 0 || glyphIndex >= info.numGlyphs || font->_glyphs.count(cp) != 0) {
             continue;
         }
         Bitmap b;
