@@ -354,6 +354,56 @@ std::string CheckGpos(const TableReader& gpos) {
 
 } // namespace
 
+// The format 4 lookup of stb_truetype, followed for every character it can be asked for: its
+// binary search trusts the subtable's searchRange, entrySelector and rangeShift, and a segment's
+// idRangeOffset points anywhere, so every read it would make must lie inside the subtable.
+std::string CheckCmapFormat4(const TableReader& sub) {
+    const uint64_t segments = sub.U16At(6) >> 1;
+    const uint64_t rangeShift = (sub.U16At(12) >> 1) * 2;
+    const uint64_t endCount = 14;
+    const auto readable = [&](uint64_t at) { return sub.Holds(at, 2); };
+    for (uint32_t cp = 0; cp <= 0xffff; ++cp) {
+        uint64_t searchRange = sub.U16At(8) >> 1;
+        uint32_t entrySelector = sub.U16At(10);
+        uint64_t search = endCount;
+        if (!readable(search + rangeShift)) {
+            return "the cmap format 4 search runs past its subtable";
+        }
+        if (cp >= sub.U16At(search + rangeShift)) {
+            search += rangeShift;
+        }
+        search -= 2;
+        for (; entrySelector != 0; --entrySelector) {
+            searchRange >>= 1;
+            if (!readable(search + searchRange * 2)) {
+                return "the cmap format 4 search runs past its subtable";
+            }
+            if (cp > sub.U16At(search + searchRange * 2)) {
+                search += searchRange * 2;
+            }
+        }
+        search += 2;
+        const uint64_t item = static_cast<uint16_t>((search - endCount) >> 1);
+        const uint64_t startAt = 14 + segments * 2 + 2 + 2 * item;
+        const uint64_t rangeAt = 14 + segments * 6 + 2 + 2 * item;
+        if (!readable(startAt) || !readable(endCount + 2 * item)) {
+            return "the cmap format 4 search runs past its subtable";
+        }
+        const uint32_t start = sub.U16At(startAt);
+        if (cp < start || cp > sub.U16At(endCount + 2 * item)) {
+            continue;
+        }
+        if (!readable(rangeAt) || !readable(14 + segments * 4 + 2 + 2 * item)) {
+            return "a cmap format 4 segment lies outside its subtable";
+        }
+        const uint64_t offset = sub.U16At(rangeAt);
+        if (offset != 0 && !readable(offset + (cp - start) * 2 + rangeAt)) {
+            return "a cmap format 4 glyph index lies outside its subtable";
+        }
+    }
+    return {};
+}
+
 std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
     const uint64_t size = ttf.size();
     if (size < 12) {
@@ -482,6 +532,11 @@ std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
         }
         if (format == 4 && 16 + 4 * static_cast<uint64_t>(U16(p + 6)) > length) {
             return "cmap subtable of format 4 is shorter than its segments";
+        }
+        if (format == 4 && static_cast<int64_t>(i) == chosen) {
+            if (std::string problem = CheckCmapFormat4(TableReader(p, length)); !problem.empty()) {
+                return problem;
+            }
         }
         if (format == 12 || format == 13) {
             if (length < 16 || 16 + 12 * static_cast<uint64_t>(U32(p + 12)) > length) {
