@@ -131,6 +131,12 @@ void Visit(MainSceneSettings& s, auto& r) {
     Visit(h.nameTag.place, "hud.nameTag", r);
     r.Read("hud.nameTag.sprite", h.nameTag.sprite);
     r.Read("hud.nameTag.fontSize", h.nameTag.fontSize, 1.0f, 500.0f);
+    auto& n = h.saveNotice;
+    r.Read("hud.saveNotice.size", n.size);
+    r.Read("hud.saveNotice.position", n.position);
+    r.Read("hud.saveNotice.fontSize", n.fontSize, 1.0f, 500.0f);
+    r.Read("hud.saveNotice.background", n.background);
+    r.Read("hud.saveNotice.textColor", n.textColor);
 
     auto& b = s.palette.button;
     r.Read("palette.button.size", b.size, 10.0f, 1000.0f);

@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "gameplay/PaletteTemplates.h"
 #include "gameplay/TutorialTemplates.h"
+#include "scene/SaveNoticeTemplates.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -128,6 +129,7 @@ struct MainSceneSettings {
             std::string sprite = "Button";
             float fontSize = 64.0f;
         } nameTag;
+        SaveNoticeLook saveNotice;
     } hud;
     struct Palette {
         PaletteButtonLook button;
