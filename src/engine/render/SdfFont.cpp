@@ -381,6 +381,9 @@ std::string CheckCmapFormat4(const TableReader& sub) {
             if (cp > sub.U16At(search + searchRange * 2)) {
                 search += searchRange * 2;
             }
+            if (searchRange == 0) {
+                break; // the remaining steps read the same entry and move nowhere
+            }
         }
         search += 2;
         const uint64_t item = static_cast<uint16_t>((search - endCount) >> 1);
