@@ -3,6 +3,7 @@
 
 #include "RunnerOptions.h"
 
+#include "collection/CollectionPrinter.h"
 #include "core/PlayerData.h"
 #include "core/RunStats.h"
 #include "engine/Application.h"
@@ -89,6 +90,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["sounds_played"] = beadloom::RunStats::soundsPlayed;
     j["sounds_dropped"] = beadloom::RunStats::soundsDropped;
     j["haptics_played"] = beadloom::RunStats::hapticsPlayed;
+    j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
         // Standard output carries the report alone: the log writes to standard error.
@@ -150,6 +152,10 @@ int main(int argc, char** argv) {
                      "Close that copy first, or give this one its own folder with --data-dir.\n",
                      engine::DataFolder::Path().c_str(), who.c_str());
         return 4;
+    }
+    if (o.printCollection) {
+        beadloom::PrintCollection(std::cout);
+        return 0;
     }
     if (o.startLevel) {
         // Checked against the table here so a mistyped level is a clear error, not a silent wrap.

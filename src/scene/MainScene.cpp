@@ -1,10 +1,13 @@
 #include "scene/MainScene.h"
 
+#include "collection/ShippedCollection.h"
 #include "gameplay/PipeControl.h"
+#include "level/GameManager.h"
 #include "scene/AutoPlayerBuilder.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
+#include "scene/CollectionBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -33,7 +36,9 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const HudParts hud = BuildHud(ctx);
     const PaletteParts palette = BuildPalette(ctx);
     BuildTutorial(ctx, *palette.content);
-    BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
+    const LevelFlowParts flow = BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
+    const CollectionParts collection = BuildCollection(ctx);
+    flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
     BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport);
 }
 

@@ -203,6 +203,26 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("effects.burstPoolSize", e.burstPoolSize, 1, 256);
     r.Read("effects.churningSpeed", e.churningSpeed, -3600.0f, 3600.0f);
     r.Read("effects.rotorColor", e.rotorColor);
+
+    auto& c = s.collection;
+    r.Read("collection.sortOrder", c.sortOrder, -1000, 1000);
+    r.Read("collection.coverSortOrder", c.coverSortOrder, -1000, 1000);
+    r.Read("collection.background", c.background);
+    r.Read("collection.headerColor", c.headerColor);
+    r.Read("collection.headerBackgroundColor", c.headerBackgroundColor);
+    r.Read("collection.tileColor", c.tileColor);
+    r.Read("collection.headerFontSize", c.headerFontSize, 1.0f, 500.0f);
+    r.Read("collection.headerHeight", c.headerHeight, 10.0f, 1000.0f);
+    r.Read("collection.titleFontSize", c.titleFontSize, 1.0f, 500.0f);
+    r.Read("collection.percentFontSize", c.percentFontSize, 1.0f, 500.0f);
+    r.Read("collection.nameFontSize", c.nameFontSize, 1.0f, 500.0f);
+    r.Read("collection.columns", c.columns, 1, 8);
+    r.Read("collection.tileSize", c.tileSize, 10.0f, 1080.0f);
+    r.Read("collection.tileSpacing", c.tileSpacing, 0.0f, 500.0f);
+    r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
+    Visit(c.openButton, "collection.openButton", r);
+    Visit(c.closeButton, "collection.closeButton", r);
+    r.Read("collection.returnDelay", c.returnDelay, 0.0f, 60.0f);
 }
 
 } // namespace
