@@ -81,8 +81,9 @@ TEST_F(AllLevels, TheBuiltInPlayerWinsEveryShippedLevel) {
     EXPECT_EQ(RunStats::levelsWon, levels) << "after " << engine::Time::TimeSinceStart() << " s";
     EXPECT_EQ(static_cast<int>(watcher.won.size()), levels) << "every level, once";
     EXPECT_EQ(watcher.wins, levels);
+    // A fresh start has no collection save file yet: that warning is expected, nothing else.
     for (const auto& r : log->Records()) {
-        if (r.level != engine::LogLevel::Info) {
+        if (r.level != engine::LogLevel::Info && !r.message.starts_with("Save file not found in ")) {
             ADD_FAILURE() << r.message;
         }
     }
