@@ -24,6 +24,16 @@
 //   at 2,400 beads (the cost must grow with the bead count, not faster), slowest <= 8 ms.
 //
 // Run: taskset -c 6 build-release/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
+//
+// Measured on the development machine (one core, shared; medians of three runs, about 15% noise):
+//   moving 0.64-0.94 ms for every shape but diamond B (1.3) and donut (1.3; dice as a box 0.93,
+//   was 2.6; donut as a swept disc, was 1.7); worst step 2.3-4.4 ms; at rest 0.011-0.021 ms;
+//   95% asleep after 2.7-3.5 s; none through the floor or out of the walls; settled heaps
+//   0.011 ms (600) and 0.05-0.06 ms (2,400; was 0.14-0.20 before resting bodies dropped their
+//   pairs). Missed: the worst step (above 3 ms for most shapes, while the last layers land), the
+//   sinking of hulls with sharp corners (8-12 mm; the dice 22 mm, the donut 21 mm) and the wake
+//   test: 10-28 beads move more than 5 cm when woken (the heap is held in place by resting bodies
+//   that, as moving ones, would give way).
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
