@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <optional>
 #include <vector>
 
 namespace engine {
@@ -40,6 +41,9 @@ public:
     engine::Handle<PipeControl> tube;
     // The palette, read when the player wants to change colour (connected by the scene).
     std::function<std::vector<PaletteButton>()> palette;
+    // The screens' button to tap now (Play, a claim), in screen pixels, when they want one
+    // (connected by the scene); asked every frame before anything else.
+    std::function<std::optional<glm::vec2>()> screenTap;
     // Where a tap starts play (open floor, away from every button), in screen pixels; default: the
     // floor centre seen through the main camera.
     glm::vec3 floorPoint{-0.5f, 0.0f, -2.5f};

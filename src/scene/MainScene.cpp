@@ -1,16 +1,20 @@
 #include "scene/MainScene.h"
 
+#include "economy/CoinsManager.h"
 #include "gameplay/PipeControl.h"
+#include "gameplay/TutorialManager.h"
 #include "scene/AutoPlayerBuilder.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
+#include "scene/CoinsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/LevelFlowBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
 #include "scene/SceneContext.h"
+#include "scene/ScreensBuilder.h"
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
 #include "scene/TutorialBuilder.h"
@@ -28,9 +32,14 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     ctx.canvases = BuildCanvases(ctx);
     const HudParts hud = BuildHud(ctx);
     const PaletteParts palette = BuildPalette(ctx);
-    BuildTutorial(ctx, *palette.content);
-    BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content);
+    const TutorialParts tutorial = BuildTutorial(ctx, *palette.content);
+    const CoinsParts coins = BuildCoins(ctx);
+    // Until the rewarded video service is in the scene, no video is ever ready.
+    const ScreensParts screens =
+        BuildScreens(ctx, *coins.manager, *picture.root, RewardedVideo::NeverReady());
+    tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
+    BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
+    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, screens);
 }
 
 } // namespace beadloom
