@@ -144,13 +144,13 @@ struct MainSceneSettings {
         float roundButtonSize = 132.0f;
         float iconScale = 0.6f;
         struct Start {
-            engine::Color backdrop = Rgba(0xfff3ee8c);
+            engine::Color backdrop = Rgba(0xfff3ee00); // see-through: the level waits behind
             std::string title = "Beadloom";
             UiPlacement titlePlace{{0.5f, 1.0f}, {1000.0f, 220.0f}, {0.0f, -420.0f}};
             float titleFontSize = 168.0f;
             engine::Color titleColor = Rgba(0xff8fabff);
             float titleOutlineWidth = 10.0f;
-            std::string subtitle = "Tap Play to start";
+            std::string subtitle = "Colour the pictures, bead by bead";
             UiPlacement subtitlePlace{{0.5f, 1.0f}, {900.0f, 80.0f}, {0.0f, -570.0f}};
             float subtitleFontSize = 52.0f;
             UiPlacement play{{0.5f, 0.0f}, {560.0f, 190.0f}, {0.0f, 520.0f}};
