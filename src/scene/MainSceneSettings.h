@@ -175,23 +175,23 @@ struct MainSceneSettings {
         struct Win {
             engine::Color background = Rgba(0xfff6f0ff); // its alpha is set at each level load
             std::string title = "WELL DONE!";
-            UiPlacement titlePlace{{0.5f, 1.0f}, {860.0f, 170.0f}, {0.0f, -150.0f}};
+            UiPlacement titlePlace{{0.5f, 1.0f}, {760.0f, 160.0f}, {0.0f, -220.0f}};
             engine::Color titleColor = Rgba(0xff8fabff);
             float titleFontSize = 110.0f;
             UiPlacement panel{{0.5f, 0.0f}, {960.0f, 760.0f}, {0.0f, 400.0f}};
             engine::Color panelColor = Rgba(0xffffffff);
             std::vector<int> multipliers{2, 3, 5, 3, 2}; // zones left to right
-            glm::vec2 zoneSize{116.0f, 96.0f};
+            glm::vec2 zoneSize{100.0f, 84.0f};
             float zoneGap = 6.0f;
             float zonesY = 190.0f; // the strip's centre above the panel's centre
             engine::Color zoneColor = Rgba(0xffd6a5ff);
             engine::Color bestZoneColor = Rgba(0xff8fabff);
             float zoneFontSize = 48.0f;
-            glm::vec2 needleSize{44.0f, 300.0f};
-            float needleY = -40.0f; // the pivot, from the panel's centre
+            glm::vec2 needleSize{44.0f, 340.0f};
+            float needleY = -70.0f; // the pivot, from the panel's centre
             engine::Color needleColor = Rgba(0x595273ff);
             float rotationSpeed = 80.0f; // degrees per second
-            float maxRotation = 70.0f;   // degrees; the needle sweeps half of it to either side
+            float maxRotation = 100.0f;  // degrees; the needle sweeps half of it to either side
             UiPlacement rewardedClaim{{0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, -150.0f}};
             float claimFontSize = 64.0f;
             float badgeFontSize = 44.0f;
