@@ -63,6 +63,7 @@ const char* RunnerUsage() {
            "  --report FILE|-         write a JSON report of the run (- for standard output)\n"
            "  --offline               network reachability answers unreachable\n"
            "  --check-content         check every level of the content and exit\n"
+           "  --print-collection      print the collection as loaded from the data folder (JSON) and exit\n"
            "  --help                  this text\n";
 }
 
@@ -94,6 +95,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--print-collection") {
+            o.printCollection = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--offline") {

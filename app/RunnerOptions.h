@@ -12,6 +12,7 @@ struct RunnerOptions {
     bool offscreen = false; // render without a display
     bool autoplay = false;  // the built-in player plays
     bool checkContent = false;
+    bool printCollection = false;
     bool offline = false;          // network reachability answers unreachable
     std::optional<int> startLevel; // --level: start at this level of the table
     std::optional<int> levels;     // stop after this many levels won

@@ -38,7 +38,7 @@ HudParts BuildHud(const SceneContext& ctx) {
     parts.nameTagBackground = &tagBackground;
     parts.nameTagText = &tagText;
 
-    scene.Instantiate(SaveNoticeTemplates::SaveNotice(), &ui.transform());
+    scene.Instantiate(SaveNoticeTemplates::SaveNotice(h.saveNotice), &ui.transform());
     return parts;
 }
 

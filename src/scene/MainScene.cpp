@@ -1,13 +1,16 @@
 #include "scene/MainScene.h"
 
+#include "collection/ShippedCollection.h"
 #include "economy/CoinsManager.h"
 #include "gameplay/PipeControl.h"
 #include "gameplay/TutorialManager.h"
+#include "level/GameManager.h"
 #include "scene/AutoPlayerBuilder.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
 #include "scene/CoinsBuilder.h"
+#include "scene/CollectionBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/LevelFlowBuilder.h"
@@ -38,8 +41,10 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const ScreensParts screens =
         BuildScreens(ctx, *coins.manager, *picture.root, RewardedVideo::NeverReady());
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
-    BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, screens);
+    const LevelFlowParts flow = BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
+    const CollectionParts collection = BuildCollection(ctx);
+    flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
+    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens);
 }
 
 } // namespace beadloom

@@ -122,21 +122,27 @@ void Visit(MainSceneSettings& s, auto& r) {
     Visit(h.nameTag.place, "hud.nameTag", r);
     r.Read("hud.nameTag.sprite", h.nameTag.sprite);
     r.Read("hud.nameTag.fontSize", h.nameTag.fontSize, 1.0f, 500.0f);
+    auto& n = h.saveNotice;
+    r.Read("hud.saveNotice.size", n.size);
+    r.Read("hud.saveNotice.position", n.position);
+    r.Read("hud.saveNotice.fontSize", n.fontSize, 1.0f, 500.0f);
+    r.Read("hud.saveNotice.background", n.background);
+    r.Read("hud.saveNotice.textColor", n.textColor);
 
-    auto& c = s.coins;
-    r.Read("coins.sortOrder", c.sortOrder, -1000, 1000);
+    auto& co = s.coins;
+    r.Read("coins.sortOrder", co.sortOrder, -1000, 1000);
     // Checked by the coins builder (a bad value stops the scene): read here without a range.
-    r.Read("coins.coinsDivider", c.coinsDivider);
-    r.Read("coins.coinsToSpawn", c.coinsToSpawn);
-    r.Read("coins.coinSpreadSpeed", c.coinSpreadSpeed, 0.0f, 1.0f);
-    r.Read("coins.coinsSpeed", c.coinsSpeed, 1.0f, 100000.0f);
-    r.Read("coins.coinSize", c.coinSize, 1.0f, 1000.0f);
-    Visit(c.counter, "coins.counter", r);
-    r.Read("coins.counterColor", c.counterColor);
-    r.Read("coins.iconSize", c.iconSize, 1.0f, 1000.0f);
-    r.Read("coins.fontSize", c.fontSize, 1.0f, 500.0f);
-    r.Read("coins.textColor", c.textColor);
-    r.Read("coins.spawnPosition", c.spawnPosition);
+    r.Read("coins.coinsDivider", co.coinsDivider);
+    r.Read("coins.coinsToSpawn", co.coinsToSpawn);
+    r.Read("coins.coinSpreadSpeed", co.coinSpreadSpeed, 0.0f, 1.0f);
+    r.Read("coins.coinsSpeed", co.coinsSpeed, 1.0f, 100000.0f);
+    r.Read("coins.coinSize", co.coinSize, 1.0f, 1000.0f);
+    Visit(co.counter, "coins.counter", r);
+    r.Read("coins.counterColor", co.counterColor);
+    r.Read("coins.iconSize", co.iconSize, 1.0f, 1000.0f);
+    r.Read("coins.fontSize", co.fontSize, 1.0f, 500.0f);
+    r.Read("coins.textColor", co.textColor);
+    r.Read("coins.spawnPosition", co.spawnPosition);
 
     auto& sc = s.screens;
     r.Read("screens.sortOrder", sc.sortOrder, -1000, 1000);
@@ -226,6 +232,9 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("palette.strip.spacing", p.spacing, 0.0f, 1000.0f);
     r.Read("palette.strip.padding", p.padding, 0.0f, 1000.0f);
     r.Read("palette.strip.backingAlpha", p.backingAlpha, 0.0f, 1.0f);
+    r.Read("palette.strip.minRowScale", p.minRowScale, 0.1f, 1.0f);
+    r.Read("palette.strip.fadeWidth", p.fadeWidth, 0.0f, 540.0f);
+    r.Read("palette.strip.fadeSteps", p.fadeSteps, 1, 32);
 
     auto& t = s.tutorial.look;
     r.Read("tutorial.sortOrder", s.tutorial.sortOrder, -1000, 1000);
@@ -242,6 +251,26 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("tutorial.dragSweep", t.dragSweep, 0.0f, 1000.0f);
     r.Read("tutorial.dragPeriod", t.dragPeriod, 0.1f, 60.0f);
     r.Read("tutorial.dragFontSize", t.dragFontSize, 1.0f, 500.0f);
+
+    auto& c = s.collection;
+    r.Read("collection.sortOrder", c.sortOrder, -1000, 1000);
+    r.Read("collection.coverSortOrder", c.coverSortOrder, -1000, 1000);
+    r.Read("collection.background", c.background);
+    r.Read("collection.headerColor", c.headerColor);
+    r.Read("collection.headerBackgroundColor", c.headerBackgroundColor);
+    r.Read("collection.tileColor", c.tileColor);
+    r.Read("collection.headerFontSize", c.headerFontSize, 1.0f, 500.0f);
+    r.Read("collection.headerHeight", c.headerHeight, 10.0f, 1000.0f);
+    r.Read("collection.titleFontSize", c.titleFontSize, 1.0f, 500.0f);
+    r.Read("collection.percentFontSize", c.percentFontSize, 1.0f, 500.0f);
+    r.Read("collection.nameFontSize", c.nameFontSize, 1.0f, 500.0f);
+    r.Read("collection.columns", c.columns, 1, 8);
+    r.Read("collection.tileSize", c.tileSize, 10.0f, 1080.0f);
+    r.Read("collection.tileSpacing", c.tileSpacing, 0.0f, 500.0f);
+    r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
+    Visit(c.openButton, "collection.openButton", r);
+    Visit(c.closeButton, "collection.closeButton", r);
+    r.Read("collection.returnDelay", c.returnDelay, 0.0f, 60.0f);
 }
 
 } // namespace
