@@ -41,7 +41,8 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const ScreensParts screens =
         BuildScreens(ctx, *coins.manager, *picture.root, RewardedVideo::NeverReady());
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
-    const LevelFlowParts flow = BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
+    const LevelFlowParts flow =
+        BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
     const CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
     BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens);
