@@ -88,6 +88,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
     j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
+    j["collection_replays"] = beadloom::RunStats::collectionReplays;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
         // Standard output carries the report alone: the log writes to standard error.

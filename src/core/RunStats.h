@@ -12,6 +12,7 @@ struct RunStats {
     static inline int64_t beadsSucked = 0;       // beads taken in at the tube's mouth
     static inline int64_t levelsAbandoned = 0;   // levels the built-in player gave up on
     static inline int64_t picturesCompleted = 0; // completed pictures in the player's collection
+    static inline int64_t collectionReplays = 0; // replays the built-in player started from the browser
 
     static void Reset() {
         levelsWon = 0;
@@ -19,6 +20,7 @@ struct RunStats {
         beadsSucked = 0;
         levelsAbandoned = 0;
         picturesCompleted = 0;
+        collectionReplays = 0;
     }
 };
 

@@ -35,7 +35,7 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const LevelFlowParts flow = BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
     const CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport);
+    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, collection);
 }
 
 } // namespace beadloom
