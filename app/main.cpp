@@ -87,6 +87,9 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["levels_abandoned"] = beadloom::RunStats::levelsAbandoned;
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
+    j["sounds_played"] = beadloom::RunStats::soundsPlayed;
+    j["sounds_dropped"] = beadloom::RunStats::soundsDropped;
+    j["haptics_played"] = beadloom::RunStats::hapticsPlayed;
     j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
     j["collection_replays"] = beadloom::RunStats::collectionReplays;
     const std::string text = j.dump(2) + "\n";

@@ -8,12 +8,14 @@
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
 #include "scene/CollectionBuilder.h"
+#include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/LevelFlowBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
 #include "scene/SceneContext.h"
+#include "scene/SoundsBuilder.h"
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
 #include "scene/TutorialBuilder.h"
@@ -23,10 +25,12 @@ namespace beadloom {
 void BuildMainScene(engine::Scene& scene, const SceneServices& services, const MainSceneSettings& settings) {
     SceneContext ctx{scene, settings, services, {}};
     const SystemsParts systems = BuildSystems(ctx);
+    BuildSounds(ctx);
     BuildCameraAndLight(ctx);
     const FloorParts floor = BuildFloor(ctx);
     const BeadParts beads = BuildBeads(ctx);
     const TubeParts tube = BuildTube(ctx);
+    BuildEffects(ctx, tube);
     const PictureParts picture = BuildPicture(ctx);
     ctx.canvases = BuildCanvases(ctx);
     const HudParts hud = BuildHud(ctx);

@@ -25,6 +25,7 @@ public:
     void Read(const char* path, int& v, int = 0, int = 0) { At(path) = v; }
     void Read(const char* path, bool& v) { At(path) = v; }
     void Read(const char* path, std::string& v) { At(path) = v; }
+    void Read(const char* path, std::vector<std::string>& v) { At(path) = v; }
     void Read(const char* path, glm::vec2& v) { At(path) = {Shortest(v.x), Shortest(v.y)}; }
     void Read(const char* path, glm::vec3& v) { At(path) = {Shortest(v.x), Shortest(v.y), Shortest(v.z)}; }
     void Read(const char* path, engine::Color& c) {
@@ -171,6 +172,37 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("tutorial.dragSweep", t.dragSweep, 0.0f, 1000.0f);
     r.Read("tutorial.dragPeriod", t.dragPeriod, 0.1f, 60.0f);
     r.Read("tutorial.dragFontSize", t.dragFontSize, 1.0f, 500.0f);
+
+    auto& so = s.sounds;
+    r.Read("sounds.maxPitch", so.maxPitch, 0.1f, 4.0f);
+    r.Read("sounds.delayTimer", so.delayTimer, 0.0f, 10.0f);
+    r.Read("sounds.pitchTimer", so.pitchTimer, 0.0f, 60.0f);
+    r.Read("sounds.sources", so.sources, 1, 64);
+    r.Read("sounds.suckClips", so.suckClips);
+    r.Read("sounds.colorCompleted", so.colorCompleted);
+    r.Read("sounds.colorSelected", so.colorSelected);
+    r.Read("sounds.spawnCoins", so.spawnCoins);
+    r.Read("sounds.coinsCollected", so.coinsCollected);
+    r.Read("sounds.confetti", so.confetti);
+    r.Read("sounds.win", so.win);
+    r.Read("sounds.lose", so.lose);
+    r.Read("sounds.volume", so.volume, 0.0f, 1.0f);
+    r.Read("haptics.hapticsDelay", s.haptics.hapticsDelay, 0.0f, 10.0f);
+
+    auto& e = s.effects;
+    r.Read("effects.spawnDelay", e.spawnDelay, 0.0f, 10.0f);
+    r.Read("effects.pulseMoveDelay", e.pulseMoveDelay, 0.01f, 10.0f);
+    r.Read("effects.pulseSize", e.pulseSize);
+    r.Read("effects.pulseAlpha", e.pulseAlpha, 0.0f, 1.0f);
+    r.Read("effects.streamRate", e.streamRate, 0.0f, 1000.0f);
+    r.Read("effects.streamSize", e.streamSize, 0.01f, 10.0f);
+    r.Read("effects.streamAlpha", e.streamAlpha, 0.0f, 1.0f);
+    r.Read("effects.burstCount", e.burstCount, 0, 200);
+    r.Read("effects.burstSize", e.burstSize, 0.01f, 10.0f);
+    r.Read("effects.burstSpeed", e.burstSpeed, 0.0f, 100.0f);
+    r.Read("effects.burstPoolSize", e.burstPoolSize, 1, 256);
+    r.Read("effects.churningSpeed", e.churningSpeed, -3600.0f, 3600.0f);
+    r.Read("effects.rotorColor", e.rotorColor);
 
     auto& c = s.collection;
     r.Read("collection.sortOrder", c.sortOrder, -1000, 1000);

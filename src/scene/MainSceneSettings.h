@@ -12,6 +12,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace beadloom {
 
@@ -162,6 +163,42 @@ struct MainSceneSettings {
         UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
         float returnDelay = 2.5f; // seconds after a replay's win until the browser comes back
     } collection;
+
+    // Sound clips are resource names ("Sounds/Suck1"); seconds are scaled frame time.
+    struct Sounds {
+        float maxPitch = 1.5f;    // the suction pitch rises by 0.1 per pop while below this
+        float delayTimer = 0.06f; // at least this long between two suction pops
+        float pitchTimer = 0.5f;  // this long without suction puts the pitch back
+        int sources = 12;         // audio sources (enough that the fastest suction never drops one)
+        std::vector<std::string> suckClips{"Sounds/Suck1", "Sounds/Suck2", "Sounds/Suck3", "Sounds/Suck4"};
+        std::string colorCompleted = "Sounds/ColorCompleted";
+        std::string colorSelected = "Sounds/ColorSelect";
+        std::string spawnCoins = "Sounds/SpawnCoins";
+        std::string coinsCollected = "Sounds/CoinsCollected";
+        std::string confetti = "Sounds/Confetti";
+        std::string win = "Sounds/Win";
+        std::string lose = "Sounds/Lose";
+        float volume = 0.8f; // the device's master gain
+    } sounds;
+    struct Haptics {
+        float hapticsDelay = 0.1f; // at least this long between two pulses
+    } haptics;
+    // The tube's streams and pulses and the bead bursts (world units, seconds).
+    struct Effects {
+        float spawnDelay = 0.15f;                 // at least this long between two tube pulses
+        float pulseMoveDelay = 0.35f;             // a pulse's run through the whole tube
+        glm::vec3 pulseSize{1.15f, 1.15f, 0.55f}; // across, across, along the tube
+        float pulseAlpha = 0.9f;
+        float streamRate = 36.0f; // particles per second of each stream
+        float streamSize = 0.3f;
+        float streamAlpha = 0.75f;
+        int burstCount = 10; // particles of one bead burst
+        float burstSize = 0.34f;
+        float burstSpeed = 2.6f;
+        int burstPoolSize = 16;       // bursts of each pool
+        float churningSpeed = 180.0f; // degrees per second of the tube's rotor
+        engine::Color rotorColor = Rgba(0xffb8ccff);
+    } effects;
 
     // Reads the resource; a missing file keeps every default (with a warning). See Parse.
     static MainSceneSettings Load(const std::string& resource = "Settings/scene");
