@@ -67,6 +67,7 @@ struct RunRecord {
     engine::FrameTimeHistogram physicsMs;
     size_t unsavedChanges = 0;
     int level = 0; // the saved current level at the end of the run
+    int coins = 0; // the stored coin balance at the end of the run
 };
 
 bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
@@ -92,6 +93,9 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["haptics_played"] = beadloom::RunStats::hapticsPlayed;
     j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
     j["collection_replays"] = beadloom::RunStats::collectionReplays;
+    j["coins"] = r.coins;
+    j["claims"] = beadloom::RunStats::claims;
+    j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
         // Standard output carries the report alone: the log writes to standard error.
@@ -323,6 +327,8 @@ int main(int argc, char** argv) {
     record.unsavedChanges = prefs.UnsavedCount();
     record.level = prefs.GetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Level),
                                 beadloom::PlayerData::DefaultInt(beadloom::PlayerData::PLAYERDATA::Level));
+    record.coins = prefs.GetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Coins),
+                                beadloom::PlayerData::DefaultInt(beadloom::PlayerData::PLAYERDATA::Coins));
 
     bool ok = screenshotsOk;
     if (o.report) {

@@ -46,19 +46,13 @@ void AutoPlayer::LevelPostLoad() {
     _lastRemaining = -1;
     _framesWaiting = 0;
     Release();
-    const double now = engine::Time::TimeSinceStart();
     if (GameData::levelLoadedFromImage) {
         if (_visit == Visit::Replay) {
             ++RunStats::collectionReplays;
         }
         _visit = Visit::None;
-    } else if (_visitNext) {
-        _visitNext = false;
-        _visit = Visit::Open;
-        _visitStepSince = now;
-        _visitActAt = now + 0.5;
     } else {
-        _visit = Visit::None;
+        _visit = Visit::None; // a visit waits for the level to have started (StartVisitIfDue)
     }
 }
 
@@ -112,6 +106,8 @@ bool AutoPlayer::VisitStep(double now) {
     case Visit::Open:
         if (collection.ready()) {
             next(Visit::Swipe, 0.3);
+        } else if (!OpenAt(OpenFloorNear(floorPoint))) {
+            // A screen (the win screen going away, say) still covers the floor: wait for it.
         } else if (const auto open = collection.openButton()) {
             Release();
             engine::Debug::Log("AutoPlayer: taps the collection button at ({:.0f}, {:.0f})", open->x,
@@ -348,6 +344,13 @@ void AutoPlayer::Update() {
     if (input == nullptr) {
         return;
     }
+    if (screenTap && input->PendingFrames() == 0) {
+        if (const std::optional<glm::vec2> point = screenTap()) {
+            Release();
+            input->Tap(*point);
+            return;
+        }
+    }
     const double now = engine::Time::TimeSinceStart();
     if (VisitStep(now)) {
         return;
@@ -374,6 +377,12 @@ void AutoPlayer::Update() {
             "AutoPlayer: {} pixels left, colour ({:.2f}, {:.2f}, {:.2f}) selected, game started {}, "
             "finger {}",
             remaining, c.r, c.g, c.b, GameData::gameStarted, _held ? "down" : "up");
+        if (engine::EventSystem* ui = scene().GetSystem<engine::EventSystem>()) {
+            for (const auto& hit : ui->RaycastAll(ScreenOf(floorPoint))) {
+                engine::Debug::Log("AutoPlayer: over the floor's start point: {}",
+                                   hit.gameObject != nullptr ? hit.gameObject->Name() : "?");
+            }
+        }
         if (const PipeControl* tubeControl = tube.Get()) {
             const glm::vec3 m = tubeControl->transform().Position();
             const PelletSetup* t = _target.Get();
@@ -421,6 +430,13 @@ void AutoPlayer::Update() {
     if (_phase == Phase::TapStart) {
         if (GameData::gameStarted) {
             _phase = Phase::Play;
+            if (_visitNext && !GameData::levelLoadedFromImage) {
+                // Once the level has started, every screen of the win before is gone.
+                _visitNext = false;
+                _visit = Visit::Open;
+                _visitStepSince = now;
+                _visitActAt = now + 0.5;
+            }
             return;
         }
         // Tap open floor once the palette has chosen its colour.

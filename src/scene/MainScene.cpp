@@ -1,12 +1,15 @@
 #include "scene/MainScene.h"
 
 #include "collection/ShippedCollection.h"
+#include "economy/CoinsManager.h"
 #include "gameplay/PipeControl.h"
+#include "gameplay/TutorialManager.h"
 #include "level/GameManager.h"
 #include "scene/AutoPlayerBuilder.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
+#include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
@@ -15,6 +18,7 @@
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
 #include "scene/SceneContext.h"
+#include "scene/ScreensBuilder.h"
 #include "scene/SoundsBuilder.h"
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
@@ -35,11 +39,18 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     ctx.canvases = BuildCanvases(ctx);
     const HudParts hud = BuildHud(ctx);
     const PaletteParts palette = BuildPalette(ctx);
-    BuildTutorial(ctx, *palette.content);
-    const LevelFlowParts flow = BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
+    const TutorialParts tutorial = BuildTutorial(ctx, *palette.content);
+    const CoinsParts coins = BuildCoins(ctx);
+    // Until the rewarded video service is in the scene, no video is ever ready.
+    const ScreensParts screens =
+        BuildScreens(ctx, *coins.manager, *picture.root, RewardedVideo::NeverReady());
+    tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
+    const LevelFlowParts flow =
+        BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
     const CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, collection);
+    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens,
+                    collection);
 }
 
 } // namespace beadloom

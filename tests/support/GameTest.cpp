@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "core/CoreState.h"
+#include "economy/EconomyState.h"
 #include "engine/EngineState.h"
 #include "level/LevelState.h"
 
@@ -12,6 +13,7 @@ namespace {
 void ResetGameLibraries() {
     beadloom::CoreState::Reset();
     beadloom::LevelState::Reset();
+    beadloom::EconomyState::Reset();
 }
 
 } // namespace
