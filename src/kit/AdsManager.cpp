@@ -16,9 +16,10 @@ std::string AdsManager::ConfiguredAdUnitId() {
 
 bool AdsManager::IsRewardedReady() {
     if (!_rewarded) {
-        TidewellLogger::Info("IsRewardedReady is called but rewarded ad is not created or has been destroyed - AD "
-                             "UNIT ID: {}",
-                             ConfiguredAdUnitId());
+        TidewellLogger::Info(
+            "IsRewardedReady is called but rewarded ad is not created or has been destroyed - AD "
+            "UNIT ID: {}",
+            ConfiguredAdUnitId());
         return false;
     }
     return _rewarded->IsReady();
@@ -26,9 +27,10 @@ bool AdsManager::IsRewardedReady() {
 
 bool AdsManager::ShowRewarded(const std::function<void()>& rewardCallback) {
     if (!_rewarded) {
-        TidewellLogger::Info("ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD "
-                             "UNIT ID: {}",
-                             ConfiguredAdUnitId());
+        TidewellLogger::Info(
+            "ShowRewarded is called but rewarded ad is not created or has been destroyed! - AD "
+            "UNIT ID: {}",
+            ConfiguredAdUnitId());
         return false;
     }
     if (!rewardCallback) {
@@ -61,7 +63,9 @@ void AdsManager::PrepareManager() {
     }
 }
 
-bool AdsManager::IsAdTypeActive(AdType type) { return (_activeAdTypes & type) == type; }
+bool AdsManager::IsAdTypeActive(AdType type) {
+    return (_activeAdTypes & type) == type;
+}
 
 engine::Routine AdsManager::InitializeAdTypes() {
     float delay = 0.0f;
@@ -85,7 +89,8 @@ engine::Routine AdsManager::InitializeAdTypes() {
         _activeAdTypes = _activeAdTypes & AdType::Rewarded;
         const int place = RewardedPlace(ads.adInitializationOrder);
         if (place >= 0 && CreateRewarded()) {
-            static constexpr const char* kLabels[3] = {"First Ad type: ", "Second Ad Type: ", "Third Ad Type: "};
+            static constexpr const char* kLabels[3] = {
+                "First Ad type: ", "Second Ad Type: ", "Third Ad Type: "};
             TidewellLogger::Info("{}CreateRewarded", kLabels[place]);
             delay = ads.adInitializationDelay;
         }
@@ -128,7 +133,8 @@ void AdsManager::ForwardLoaded(const std::string& /*adUnitId*/, const AdInfo& /*
 
 void AdsManager::ResetForTests() {
     if (_forwardingSdk) {
-        _forwardingSdk->OnRewardedAdLoadedEvent.Unsubscribe(MediationSdk::AdCallback(&AdsManager::ForwardLoaded));
+        _forwardingSdk->OnRewardedAdLoadedEvent.Unsubscribe(
+            MediationSdk::AdCallback(&AdsManager::ForwardLoaded));
         _forwardingSdk.reset();
     }
     _rewarded.reset();

@@ -13,7 +13,8 @@ public:
     static void TryStage(int stageNum, const std::string& stageName);
     static void ClearStage(int stageNum, const std::string& stageName);
     // `parameters` null: logged without parameters.
-    static void LogCustomEvent(const std::string& eventName, const std::map<std::string, std::string>* parameters);
+    static void LogCustomEvent(const std::string& eventName,
+                               const std::map<std::string, std::string>* parameters);
 
     static bool IsInitialized() { return _isInitialized; }
     static void ResetForTests() { _isInitialized = false; }

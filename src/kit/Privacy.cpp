@@ -5,9 +5,13 @@
 
 namespace Quillon {
 
-std::string Privacy::TCString() { return KitServices::Preferences()->GetString("IABTCF_TCString", ""); }
+std::string Privacy::TCString() {
+    return KitServices::Preferences()->GetString("IABTCF_TCString", "");
+}
 
-int Privacy::IS_GDPR_APPLICABLE() { return KitServices::Preferences()->GetInt("IABTCF_gdprApplies", 0); }
+int Privacy::IS_GDPR_APPLICABLE() {
+    return KitServices::Preferences()->GetInt("IABTCF_gdprApplies", 0);
+}
 
 void Privacy::PrepareSettings(const AttAuthorizationStatus& consentStatus) {
     HAS_ATT_CONSENT = consentStatus == AttAuthorizationStatus::Authorized;

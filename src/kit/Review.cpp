@@ -6,8 +6,8 @@
 
 #include <chrono>
 #include <exception>
-#include <stdexcept>
 #include <mutex>
+#include <stdexcept>
 #include <thread>
 
 namespace Quillon {
@@ -81,7 +81,8 @@ void Review::Finish(std::shared_ptr<ReviewOperation> launch) {
     _isWorking = false;
 }
 
-void Review::Poll(std::shared_ptr<ReviewOperation> operation, const char* waiting, std::function<void()> then) {
+void Review::Poll(std::shared_ptr<ReviewOperation> operation, const char* waiting,
+                  std::function<void()> then) {
     if (!operation) {
         throw std::runtime_error("the store review API gave no operation");
     }
@@ -94,6 +95,10 @@ void Review::Poll(std::shared_ptr<ReviewOperation> operation, const char* waitin
         }
         MainThreadDispatcher::Enqueue(std::move(then));
     });
+}
+
+void Review::WaitForWorker() {
+    JoinWorker();
 }
 
 void Review::ResetForTests() {

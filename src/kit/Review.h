@@ -19,13 +19,18 @@ public:
     static void RequestReview();
     static bool IsWorking() { return _isWorking.load(); }
 
+    // Waits until the polling worker of the running step has finished (it ends once its operation
+    // is done and the next step is queued on the dispatcher). Tests and exit.
+    static void WaitForWorker();
+
     // Waits for a running sequence's workers (tests, exit), then forgets the manager.
     static void ResetForTests();
 
 private:
     static void Step(std::shared_ptr<ReviewFlowOperation> request);
     static void Finish(std::shared_ptr<ReviewOperation> launch);
-    static void Poll(std::shared_ptr<ReviewOperation> operation, const char* waiting, std::function<void()> then);
+    static void Poll(std::shared_ptr<ReviewOperation> operation, const char* waiting,
+                     std::function<void()> then);
     static StoreReviewApi& Manager();
 
     static inline std::atomic<bool> _isWorking{false};

@@ -24,7 +24,9 @@ Rewarded::Rewarded(std::shared_ptr<MediationSdk> sdk, std::string adUnitId, std:
     }
 }
 
-Rewarded::~Rewarded() { Dispose(); }
+Rewarded::~Rewarded() {
+    Dispose();
+}
 
 void Rewarded::PreBidLoad(const std::string& slotId) {
     const auto preBid = KitServices::PreBid();
@@ -33,13 +35,15 @@ void Rewarded::PreBidLoad(const std::string& slotId) {
         if (alive.expired()) {
             return;
         }
-        _sdk->SetRewardedAdLocalExtraParameter(_adUnitId, succeeded ? preBid->ResponseKey() : preBid->ErrorKey(),
-                                               payload);
+        _sdk->SetRewardedAdLocalExtraParameter(
+            _adUnitId, succeeded ? preBid->ResponseKey() : preBid->ErrorKey(), payload);
         LoadRewardedAd();
     });
 }
 
-bool Rewarded::IsReady() { return _sdk->IsRewardedAdReady(_adUnitId); }
+bool Rewarded::IsReady() {
+    return _sdk->IsRewardedAdReady(_adUnitId);
+}
 
 void Rewarded::LoadRewardedAd() {
     if (!IsReady()) {
@@ -98,7 +102,8 @@ void Rewarded::OnLoadFailed(const std::string& adUnitId, const AdErrorInfo& /*er
     }
 }
 
-void Rewarded::OnDisplayFailed(const std::string& adUnitId, const AdErrorInfo& /*error*/, const AdInfo& /*info*/) {
+void Rewarded::OnDisplayFailed(const std::string& adUnitId, const AdErrorInfo& /*error*/,
+                               const AdInfo& /*info*/) {
     if (adUnitId == _adUnitId) {
         OnAfterShow.Raise();
         LoadRewardedAd();
@@ -114,7 +119,8 @@ void Rewarded::OnHidden(const std::string& adUnitId, const AdInfo& /*info*/) {
     }
 }
 
-void Rewarded::OnRewardReceived(const std::string& adUnitId, const AdReward& /*reward*/, const AdInfo& /*info*/) {
+void Rewarded::OnRewardReceived(const std::string& adUnitId, const AdReward& /*reward*/,
+                                const AdInfo& /*info*/) {
     if (adUnitId != _adUnitId || _lastRewarded == _lastShowing) {
         return; // not ours, or this showing's reward was handled already
     }

@@ -15,7 +15,8 @@ public:
     // Calls `onComplete(succeeded)` when initialization has ended (maybe at once). May throw.
     virtual void Init(std::function<void(bool succeeded)> onComplete) = 0;
     virtual void ActivateApp() = 0;
-    virtual void SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) = 0;
+    virtual void SetDataProcessingOptions(const std::vector<std::string>& options, int country,
+                                          int state) = 0;
 };
 
 } // namespace Quillon

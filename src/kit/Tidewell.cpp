@@ -41,7 +41,8 @@ void Tidewell::AutomaticStart(engine::Scene& scene) {
     MainThreadDispatcher::Instance(scene);
     const TidewellSettings* settings = TidewellSettings::Instance();
     if (settings == nullptr) {
-        engine::Debug::LogWarning("Tidewell does not start without its settings: no rewarded videos in this run");
+        engine::Debug::LogWarning(
+            "Tidewell does not start without its settings: no rewarded videos in this run");
         return;
     }
     if (settings->initializeOnLaunch) {
@@ -61,7 +62,8 @@ void Tidewell::Initialize() {
         return;
     }
     if (settings == nullptr) {
-        engine::Debug::LogWarning("Tidewell does not start without its settings: no rewarded videos in this run");
+        engine::Debug::LogWarning(
+            "Tidewell does not start without its settings: no rewarded videos in this run");
         return;
     }
     InitializeImpl();
@@ -89,9 +91,10 @@ void Tidewell::InitializeImpl() {
         []() {
             gNoSdkWarning = {};
             if (_status.load() == InitializationStatus::Initializing) {
-                TidewellLogger::Warn("The ad mediation SDK has not reported that it is initialized after {} s; "
-                                     "Tidewell stays Initializing",
-                                     kNoSdkWarningSeconds);
+                TidewellLogger::Warn(
+                    "The ad mediation SDK has not reported that it is initialized after {} s; "
+                    "Tidewell stays Initializing",
+                    kNoSdkWarningSeconds);
             }
         },
         kNoSdkWarningSeconds);
@@ -153,7 +156,8 @@ void Tidewell::FinishOnMainThread() {
     MainThreadDispatcher::Cancel(gNoSdkWarning);
     gNoSdkWarning = {};
     const TidewellSettings* settings = TidewellSettings::Instance();
-    TidewellLogger::Info(Banner(TidewellSettings::GetLogLevel(), settings != nullptr && settings->isTestMode));
+    TidewellLogger::Info(
+        Banner(TidewellSettings::GetLogLevel(), settings != nullptr && settings->isTestMode));
     if (OnTidewellInitialized.HasHandlers()) {
         const auto handlers = OnTidewellInitialized.Handlers();
         OnTidewellInitialized.Clear();

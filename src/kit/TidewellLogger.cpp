@@ -9,16 +9,11 @@ namespace Quillon {
 
 std::string_view LogLevelName(LogLevel level) {
     switch (level) {
-    case LogLevel::None:
-        return "None";
-    case LogLevel::Error:
-        return "Error";
-    case LogLevel::Warning:
-        return "Warning";
-    case LogLevel::Info:
-        return "Info";
-    case LogLevel::Debug:
-        return "Debug";
+    case LogLevel::None: return "None";
+    case LogLevel::Error: return "Error";
+    case LogLevel::Warning: return "Warning";
+    case LogLevel::Info: return "Info";
+    case LogLevel::Debug: return "Debug";
     }
     return "None";
 }
@@ -45,18 +40,10 @@ void TidewellLogger::Write(LogLevel level, std::string_view text) {
     line.reserve(TIDEWELL_TAG.size() + 8 + text.size());
     line.append(TIDEWELL_TAG);
     switch (level) {
-    case LogLevel::Error:
-        line.append(ERROR_TAG);
-        break;
-    case LogLevel::Warning:
-        line.append(WARN_TAG);
-        break;
-    case LogLevel::Info:
-        line.append(INFO_TAG);
-        break;
-    default:
-        line.append(DEBUG_TAG);
-        break;
+    case LogLevel::Error: line.append(ERROR_TAG); break;
+    case LogLevel::Warning: line.append(WARN_TAG); break;
+    case LogLevel::Info: line.append(INFO_TAG); break;
+    default: line.append(DEBUG_TAG); break;
     }
     line.push_back(' ');
     line.append(text);

@@ -172,7 +172,8 @@ TidewellSettings TidewellSettings::Parse(std::string_view text, const std::strin
         return s;
     }
     if (!doc.is_object()) {
-        engine::Debug::LogError("{}: line 1: the settings are not a JSON object; the defaults are used", file);
+        engine::Debug::LogError("{}: line 1: the settings are not a JSON object; the defaults are used",
+                                file);
         return s;
     }
     Reader r(doc, file, "");
@@ -193,10 +194,13 @@ TidewellSettings TidewellSettings::Parse(std::string_view text, const std::strin
     r.String("sdkKey", s.sdkKey);
     r.String("attributionApiKey", s.attributionApiKey);
     r.String("attributionSecret", s.attributionSecret);
-    CheckKey(file, "sdkKey", IsValidSdkKey(s.sdkKey), "86 letters, digits, '-' or '_'");
-    CheckKey(file, "attributionApiKey", IsValidAttributionApiKey(s.attributionApiKey),
+    // A key is checked when the document gives one (a build without a key has nothing to check).
+    CheckKey(file, "sdkKey", s.sdkKey.empty() || IsValidSdkKey(s.sdkKey), "86 letters, digits, '-' or '_'");
+    CheckKey(file, "attributionApiKey",
+             s.attributionApiKey.empty() || IsValidAttributionApiKey(s.attributionApiKey),
              "18 lower-case letters, digits or '_'");
-    CheckKey(file, "attributionSecret", IsValidAttributionSecret(s.attributionSecret),
+    CheckKey(file, "attributionSecret",
+             s.attributionSecret.empty() || IsValidAttributionSecret(s.attributionSecret),
              "32 hexadecimal digits");
     if (const auto* v = r.Find("adSettings")) {
         if (v->is_object()) {
@@ -222,8 +226,7 @@ TidewellSettings* TidewellSettings::Instance() {
             const auto text = engine::ReadFileText(found.front());
             const std::string name =
                 std::filesystem::relative(found.front(), engine::Resources::Root()).generic_string();
-            gInstance = std::make_unique<TidewellSettings>(
-                text ? Parse(*text, name) : TidewellSettings());
+            gInstance = std::make_unique<TidewellSettings>(text ? Parse(*text, name) : TidewellSettings());
             if (!text) {
                 engine::Debug::LogError("{}: the settings cannot be read; the defaults are used", name);
             }

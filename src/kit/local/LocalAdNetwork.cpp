@@ -10,7 +10,9 @@ namespace Quillon {
 
 LocalAdNetwork::LocalAdNetwork(Options options) : _options(options), _random(options.seed) {}
 
-LocalAdNetwork::~LocalAdNetwork() { JoinWorkers(); }
+LocalAdNetwork::~LocalAdNetwork() {
+    JoinWorkers();
+}
 
 void LocalAdNetwork::JoinWorkers() {
     std::thread worker;
@@ -23,7 +25,9 @@ void LocalAdNetwork::JoinWorkers() {
     }
 }
 
-void LocalAdNetwork::SetSdkKey(const std::string& key) { _sdkKey = key; }
+void LocalAdNetwork::SetSdkKey(const std::string& key) {
+    _sdkKey = key;
+}
 
 void LocalAdNetwork::InitializeSdk() {
     if (_initialized.load()) {
@@ -56,7 +60,9 @@ void LocalAdNetwork::SetIsAgeRestrictedUser(bool restricted) {
     TidewellLogger::Debug("Local ad network: age-restricted user {}", restricted);
 }
 
-AdInfo LocalAdNetwork::InfoFor(const std::string& adUnitId) const { return AdInfo{adUnitId, kNetworkName, 0.0}; }
+AdInfo LocalAdNetwork::InfoFor(const std::string& adUnitId) const {
+    return AdInfo{adUnitId, kNetworkName, 0.0};
+}
 
 void LocalAdNetwork::LoadRewardedAd(const std::string& adUnitId) {
     if (_loading.count(adUnitId) != 0 || _loaded.count(adUnitId) != 0) {
@@ -98,8 +104,7 @@ void LocalAdNetwork::ShowRewardedAd(const std::string& adUnitId) {
         return;
     }
     std::weak_ptr<bool> alive = _alive;
-    if (presenter == nullptr ||
-        !presenter->Present([this, alive, adUnitId](bool watched) {
+    if (presenter == nullptr || !presenter->Present([this, alive, adUnitId](bool watched) {
             if (!alive.expired()) {
                 Closed(adUnitId, watched);
             }

@@ -18,7 +18,8 @@ namespace {
 std::string UtcNow() {
     const auto now = std::chrono::system_clock::now();
     const std::time_t t = std::chrono::system_clock::to_time_t(now);
-    const auto ms = std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
+    const auto ms =
+        std::chrono::duration_cast<std::chrono::milliseconds>(now.time_since_epoch()).count() % 1000;
     std::tm tm{};
     gmtime_r(&t, &tm);
     char text[96];
@@ -29,7 +30,9 @@ std::string UtcNow() {
 
 } // namespace
 
-std::filesystem::path LocalAttributionService::File() { return engine::DataFolder::File(kFileName); }
+std::filesystem::path LocalAttributionService::File() {
+    return engine::DataFolder::File(kFileName);
+}
 
 void LocalAttributionService::Initialize(const std::string& apiKey, const std::string& secret) {
     std::lock_guard lock(_mutex);
@@ -42,7 +45,9 @@ void LocalAttributionService::RegisterAppForAdNetworkAttribution() {
     TidewellLogger::Debug("Local attribution service: registered for ad-network attribution");
 }
 
-void LocalAttributionService::SendEvent(const std::string& name) { Append(name, {}); }
+void LocalAttributionService::SendEvent(const std::string& name) {
+    Append(name, {});
+}
 
 void LocalAttributionService::ReportAdRevenue(const AdInfo& info) {
     Append("ad_revenue", {{"network", info.networkName},
@@ -51,7 +56,8 @@ void LocalAttributionService::ReportAdRevenue(const AdInfo& info) {
                           {"currency", "USD"}});
 }
 
-void LocalAttributionService::Append(const std::string& name, const std::map<std::string, std::string>& fields) {
+void LocalAttributionService::Append(const std::string& name,
+                                     const std::map<std::string, std::string>& fields) {
     nlohmann::json line;
     line["time"] = UtcNow();
     line["name"] = name;
@@ -71,14 +77,16 @@ void LocalAttributionService::Append(const std::string& name, const std::map<std
         rotated += ".1";
         std::filesystem::rename(file, rotated, ec);
         if (ec) {
-            engine::Debug::LogWarning("Local attribution service: cannot rotate {}: {}", file.string(), ec.message());
+            engine::Debug::LogWarning("Local attribution service: cannot rotate {}: {}", file.string(),
+                                      ec.message());
         }
     }
     std::ofstream out(file, std::ios::binary | std::ios::app);
     out << text;
     out.flush();
     if (!out) {
-        engine::Debug::LogWarning("Local attribution service: cannot write \"{}\" to {}", name, file.string());
+        engine::Debug::LogWarning("Local attribution service: cannot write \"{}\" to {}", name,
+                                  file.string());
     }
 }
 

@@ -14,9 +14,12 @@ void LocalSocialService::Init(std::function<void(bool succeeded)> onComplete) {
     }
 }
 
-void LocalSocialService::ActivateApp() { TidewellLogger::Debug("Local social service: app activated"); }
+void LocalSocialService::ActivateApp() {
+    TidewellLogger::Debug("Local social service: app activated");
+}
 
-void LocalSocialService::SetDataProcessingOptions(const std::vector<std::string>& options, int country, int state) {
+void LocalSocialService::SetDataProcessingOptions(const std::vector<std::string>& options, int country,
+                                                  int state) {
     TidewellLogger::Debug("Local social service: data processing options [{}], country {}, state {}",
                           fmt::join(options, ", "), country, state);
 }

@@ -36,7 +36,8 @@ std::shared_ptr<ReviewFlowOperation> LocalStoreReview::RequestReviewFlow() {
 }
 
 std::shared_ptr<ReviewOperation> LocalStoreReview::LaunchReviewFlow(const ReviewInfo& info) {
-    engine::Debug::Log("Local store review: review flow \"{}\" launched (no dialogue on this platform)", info.token);
+    engine::Debug::Log("Local store review: review flow \"{}\" launched (no dialogue on this platform)",
+                       info.token);
     auto operation = std::make_shared<ReviewOperation>();
     CompleteLater(operation);
     return operation;
@@ -44,14 +45,10 @@ std::shared_ptr<ReviewOperation> LocalStoreReview::LaunchReviewFlow(const Review
 
 std::string LocalStoreReview::ErrorName(int code) const {
     switch (code) {
-    case 0:
-        return "NoError";
-    case -1:
-        return "ApiNotAvailable";
-    case -2:
-        return "PlayStoreNotFound";
-    default:
-        return "InternalError(" + std::to_string(code) + ")";
+    case 0: return "NoError";
+    case -1: return "ApiNotAvailable";
+    case -2: return "PlayStoreNotFound";
+    default: return "InternalError(" + std::to_string(code) + ")";
     }
 }
 
