@@ -4,6 +4,7 @@
 #include "engine/Routine.h"
 #include "engine/SceneManager.h"
 #include "kit/AdsManager.h"
+#include "kit/EventTracker.h"
 #include "kit/KitServices.h"
 #include "kit/MainThreadDispatcher.h"
 #include "kit/TidewellLogger.h"
@@ -39,6 +40,7 @@ void Tidewell::InstallAutomaticStart(engine::SceneManager& manager) {
 void Tidewell::AutomaticStart(engine::Scene& scene) {
     _status = InitializationStatus::NotInitialized;
     MainThreadDispatcher::Instance(scene);
+    EventTracker::Initialize(); // waits for OnTidewellInitialized
     const TidewellSettings* settings = TidewellSettings::Instance();
     if (settings == nullptr) {
         engine::Debug::LogWarning(
@@ -184,6 +186,11 @@ void Tidewell::ForwardRevenue(const std::string& /*adUnitId*/, const AdInfo& inf
 std::shared_ptr<AttributionSdk> Tidewell::Attribution() {
     std::lock_guard lock(gAttributionMutex);
     return gAttribution;
+}
+
+void Tidewell::SetAttributionForTests(std::shared_ptr<AttributionSdk> attribution) {
+    std::lock_guard lock(gAttributionMutex);
+    gAttribution = std::move(attribution);
 }
 
 std::string Tidewell::Banner(LogLevel level, bool testMode) {

@@ -52,6 +52,9 @@ public:
     // The attribution SDK of the current start (null before it). Thread-safe.
     static std::shared_ptr<AttributionSdk> Attribution();
 
+    // Installs an attribution SDK as a start would (tests of the callers).
+    static void SetAttributionForTests(std::shared_ptr<AttributionSdk> attribution);
+
     // The start-up banner for a threshold and test mode.
     static std::string Banner(LogLevel level, bool testMode);
 

@@ -147,6 +147,11 @@ void AutoPlayer::Update() {
         return;
     }
     const double now = engine::Time::TimeSinceStart();
+    if (paused && paused()) {
+        Release();
+        _lastProgressTime = now;
+        return;
+    }
 
     // Progress watch: any change of the unassigned pixels counts.
     const int remaining = static_cast<int>(GameData::unpaintedPixelsGenerated.size());

@@ -47,6 +47,9 @@ public:
     float reachRadius = 0.35f;   // close enough to a bead
     float giveUpSeconds = 30.0f; // game time without progress before the level is abandoned
     float maxWaitSeconds = 4.0f; // longest wait for beads of the colour still on their way
+    // True while something else has the screen (a video): the player lifts its finger and waits,
+    // and the wait does not count as a level without progress.
+    std::function<bool()> paused;
 
 protected:
     void OnEnable() override;

@@ -1,12 +1,15 @@
 #include "scene/MainScene.h"
 
 #include "gameplay/PipeControl.h"
+#include "scene/AutoPlayer.h"
 #include "scene/AutoPlayerBuilder.h"
+#include "scene/AutoVideoWatcher.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
+#include "scene/KitHostBuilder.h"
 #include "scene/LevelFlowBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
@@ -30,7 +33,12 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const PaletteParts palette = BuildPalette(ctx);
     BuildTutorial(ctx, *palette.content);
     BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content);
+    const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
+    AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content);
+    if (player != nullptr && kit.videoWatcher != nullptr) {
+        AutoVideoWatcher* watcher = kit.videoWatcher;
+        player->paused = [watcher]() { return watcher->VideoShowing(); };
+    }
 }
 
 } // namespace beadloom

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/local/RewardedVideoOverlay.h"
+
 #include "engine/Color.h"
 #include "gameplay/PaletteTemplates.h"
 #include "gameplay/TutorialTemplates.h"
@@ -138,6 +140,10 @@ struct MainSceneSettings {
         int levelsForDragHand = 1; // the dragging hand shows on levels up to this
         TutorialLook look;
     } tutorial;
+    // The kit's host: the local ad network's rewarded video overlay.
+    struct KitHost {
+        Quillon::RewardedVideoLook video;
+    } kitHost;
 
     // Reads the resource; a missing file keeps every default (with a warning). See Parse.
     static MainSceneSettings Load(const std::string& resource = "Settings/scene");

@@ -2,6 +2,7 @@
 
 #include "core/CoreState.h"
 #include "engine/EngineState.h"
+#include "kit/KitState.h"
 #include "level/LevelState.h"
 
 namespace testing_support {
@@ -10,6 +11,7 @@ namespace {
 // The one list of the game libraries' resets, in dependency order; a library with shared state
 // of its own adds its line here.
 void ResetGameLibraries() {
+    Quillon::KitState::Reset();
     beadloom::CoreState::Reset();
     beadloom::LevelState::Reset();
 }
