@@ -32,8 +32,11 @@ export MESA_GLES_VERSION_OVERRIDE=3.0
 if [ "$mode" = sanitize ]; then
   # The GL driver (Mesa, loaded and unloaded at run time) keeps small allocations that the leak
   # checker reports without symbols, so the GL tests run without it; everything else is checked.
+  # The "long" test (every shipped level played once, about 30 s in the release pass) takes
+  # minutes under the sanitizers; the release pass runs it, this one skips it (run it with
+  # `ctest -L long` in build-sanitize).
   status=0
-  ctest --output-on-failure -j "$jobs" --timeout 900 -LE gui || status=$?
+  ctest --output-on-failure -j "$jobs" --timeout 900 -LE 'gui|long' || status=$?
   ASAN_OPTIONS=detect_leaks=0:abort_on_error=1 ctest --output-on-failure -j "$jobs" --timeout 900 -L gui || status=$?
   exit $status
 fi

@@ -66,6 +66,7 @@ const char* RunnerUsage() {
            "  --ad-latency SEC        game seconds a video load takes (1.0)\n"
            "  --ad-early-close        the built-in player closes videos before their reward\n"
            "  --check-content         check every level of the content and exit\n"
+           "  --print-collection      print the collection as loaded from the data folder (JSON) and exit\n"
            "  --help                  this text\n";
 }
 
@@ -97,6 +98,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.autoplay = true;
         } else if (a == "--check-content") {
             o.checkContent = true;
+        } else if (a == "--print-collection") {
+            o.printCollection = true;
         } else if (a == "--help" || a == "-h") {
             o.help = true;
         } else if (a == "--offline") {

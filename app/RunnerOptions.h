@@ -12,6 +12,7 @@ struct RunnerOptions {
     bool offscreen = false; // render without a display
     bool autoplay = false;  // the built-in player plays
     bool checkContent = false;
+    bool printCollection = false;
     bool offline = false;          // network reachability answers unreachable
     double adFill = 1.0;           // the local ad network: chance that a video load succeeds
     double adLatency = 1.0;        // game seconds a video load takes

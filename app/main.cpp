@@ -3,6 +3,7 @@
 
 #include "RunnerOptions.h"
 
+#include "collection/CollectionPrinter.h"
 #include "core/PlayerData.h"
 #include "core/RunStats.h"
 #include "engine/Application.h"
@@ -88,8 +89,10 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["errors"] = engine::Debug::ErrorCount();
     j["peak_rss_mb"] = PeakRssMb();
     j["levels_won"] = beadloom::RunStats::levelsWon;
+    j["levels_abandoned"] = beadloom::RunStats::levelsAbandoned;
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
+    j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();
     j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();
@@ -155,6 +158,10 @@ int main(int argc, char** argv) {
                      engine::DataFolder::Path().c_str(), who.c_str());
         return 4;
     }
+    if (o.printCollection) {
+        beadloom::PrintCollection(std::cout);
+        return 0;
+    }
     if (o.startLevel) {
         // Checked against the table here so a mistyped level is a clear error, not a silent wrap.
         if (beadloom::XMLLoader::LoadLevelsXML(beadloom::XMLLoader::LevelsDocumentName)) {
@@ -203,7 +210,7 @@ int main(int argc, char** argv) {
             std::fprintf(stderr, "beadloom: the renderer could not be set up (see the log)\n");
             return 1;
         }
-        engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+        engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
     }
     // Headless and offscreen runs go as fast as they can on a fixed clock unless told otherwise.
     const bool fastClock = headless || o.offscreen;
@@ -266,7 +273,7 @@ int main(int argc, char** argv) {
                 pacer.Reset();
                 continue;
             }
-            engine::Screen::SetSize(window->DrawableWidth(), window->DrawableHeight());
+            engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
         }
         double dt;
         if (useFixedDt) {

@@ -61,7 +61,7 @@ inline void RunLevelDocuments(const uint8_t* data, size_t size) {
         RequireLevel(beadloom::LevelsSO::IsSafeName(level.ImageID()));
         RequireLevel(level.BackgroundName().empty() ||
                      beadloom::LevelsSO::IsSafeName(level.BackgroundName()));
-        const std::vector<std::string>& grid = level.LevelColorGrid();
+        const beadloom::ColorGrid& grid = level.LevelColorGrid();
         if (beadloom::Level::GridProblem(grid).empty()) {
             RequireLevel(grid.size() == static_cast<size_t>(beadloom::Level::GridCells));
             for (size_t k = 0; k < grid.size(); ++k) {

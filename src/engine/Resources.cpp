@@ -4,7 +4,6 @@
 
 #include <fstream>
 #include <iterator>
-#include <sstream>
 
 namespace engine {
 namespace {
@@ -112,12 +111,27 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
     if (!in) {
         return std::nullopt;
     }
-    std::ostringstream ss;
-    ss << in.rdbuf();
+    // One read into a buffer of the file's size (a level document can be tens of megabytes);
+    // a file that changes size meanwhile is read to its end all the same.
+    std::string text;
+    in.seekg(0, std::ios::end);
+    const std::streamoff size = in.tellg();
+    in.seekg(0, std::ios::beg);
+    if (size > 0) {
+        text.resize(static_cast<size_t>(size));
+        in.read(text.data(), size);
+        text.resize(static_cast<size_t>(in.gcount()));
+    }
     if (in.bad()) {
         return std::nullopt;
     }
-    return ss.str();
+    if (in) {
+        text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
+    }
+    if (in.bad()) {
+        return std::nullopt;
+    }
+    return text;
 }
 
 } // namespace engine

@@ -72,7 +72,7 @@ void InputColor::SetPixelsRemain(const engine::Color& color) {
     ++_initialPixelsToPaint;
 }
 
-void InputColor::OnPointerDown(engine::PointerEventData& /*data*/) {
+void InputColor::OnPointerClick(engine::PointerEventData& /*data*/) {
     if (!_completed) {
         Selected();
     }

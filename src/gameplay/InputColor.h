@@ -18,7 +18,8 @@ namespace beadloom {
 //
 // A button is made from the palette's template (PaletteTemplates::InputColorButton) by the
 // palette builder, which calls SetColor; each paintable pixel of its colour then adds one to its
-// count (SetPixelsRemain). It is selected by a press, by a tap on a pixel of its colour
+// count (SetPixelsRemain). It is selected by a tap on it (a drag that begins on it scrolls the
+// palette instead), by a tap on a pixel of its colour
 // (SelectFromPixelArea), or at the end of the load frame when it is the middle button
 // (SelectFirstColor). While selected, each PixelPainted updates its ring (share of the colour
 // still unassigned) and its percentage (share assigned). On ColorCompleted for its colour it
@@ -34,7 +35,7 @@ public:
     static constexpr float kDeselectedScale = 0.8f;
     static constexpr double kRetireSeconds = 1.0;
 
-    InputColor() : engine::PointerHandler(kDown) {}
+    InputColor() : engine::PointerHandler(kClick) {}
 
     // --- Parts of the button (set by its template) ---
     // Shown, in the button's colour, once the colour is finished.
@@ -73,7 +74,8 @@ public:
     void SetOutline(int pixelsRemain);
     void ColorCompleted(const engine::Color& color);
 
-    void OnPointerDown(engine::PointerEventData& data) override;
+    // A tap: pressed and released over the button without a drag (a drag scrolls the palette).
+    void OnPointerClick(engine::PointerEventData& data) override;
 
     // --- State ---
     const engine::Color& MyColor() const { return _myColor; }

@@ -8,8 +8,11 @@
 #include "engine/ui/Text.h"
 #include "gameplay/ConfettiBurst.h"
 #include "gameplay/InputColor.h"
+#include "gameplay/InputColorStrip.h"
 
 #include <fmt/format.h>
+
+#include <algorithm>
 
 namespace beadloom {
 
@@ -118,9 +121,43 @@ PaletteTemplates::BuildPaletteStrip(engine::Scene& scene, engine::Transform* par
     scroll.SetViewport(&viewportRect);
     scroll.SetContent(&contentRect);
 
+    // Faded edges: steps of the backing's white, strongest at the edge.
+    auto fade = [&](const char* name, bool left) -> engine::GameObject& {
+        engine::GameObject& holder = scene.CreateGameObject(name, &root.transform());
+        engine::RectTransform& rect = engine::RectTransform::Of(holder);
+        rect.SetAnchors({left ? 0.0f : 1.0f, 0.0f}, {left ? 0.0f : 1.0f, 1.0f});
+        rect.SetPivot({left ? 0.0f : 1.0f, 0.5f});
+        rect.SetSizeDelta({look.fadeWidth, -look.fadeWidth * 0.5f});
+        rect.SetAnchoredPosition({0.0f, 0.0f});
+        const int steps = std::max(1, look.fadeSteps);
+        const float stepWidth = look.fadeWidth / static_cast<float>(steps);
+        for (int i = 0; i < steps; ++i) {
+            engine::GameObject& band = scene.CreateGameObject("Band", &holder.transform());
+            engine::RectTransform& b = engine::RectTransform::Of(band);
+            b.SetAnchors({left ? 0.0f : 1.0f, 0.0f}, {left ? 0.0f : 1.0f, 1.0f});
+            b.SetPivot({left ? 0.0f : 1.0f, 0.5f});
+            b.SetSizeDelta({stepWidth, 0.0f});
+            const float offset = stepWidth * static_cast<float>(i);
+            b.SetAnchoredPosition({left ? offset : -offset, 0.0f});
+            engine::Image& image = band.AddComponent<engine::Image>();
+            image.raycastTarget = false;
+            const float strength = 1.0f - static_cast<float>(i) / static_cast<float>(steps);
+            image.color = engine::Color(1.0f, 1.0f, 1.0f, 0.85f * strength);
+        }
+        holder.SetActive(false);
+        return holder;
+    };
+    InputColorStrip& fit = root.AddComponent<InputColorStrip>();
+    fit.scroll = &scroll;
+    fit.leftFade = &fade("FadeLeft", true);
+    fit.rightFade = &fade("FadeRight", false);
+    fit.minScale = look.minRowScale;
+
     strip.root = &root;
     strip.scroll = &scroll;
     strip.content = &content;
+    strip.viewport = &viewport;
+    strip.fit = &fit;
     return strip;
 }
 

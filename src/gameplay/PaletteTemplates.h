@@ -11,6 +11,8 @@ class ScrollRect;
 
 namespace beadloom {
 
+class InputColorStrip;
+
 // Sizes of a palette button, in canvas units (1080 x 1920 reference).
 struct PaletteButtonLook {
     float size = 112.0f;       // diameter of the coloured face
@@ -29,6 +31,9 @@ struct PaletteStripLook {
     float spacing = 40.0f;      // between buttons
     float padding = 48.0f;      // before the first and after the last button
     float backingAlpha = 0.55f; // white rounded backing panel
+    float minRowScale = 0.7f;   // a long row shrinks to fit down to this scale, then scrolls
+    float fadeWidth = 96.0f;    // the faded edge where more buttons lie out of view
+    int fadeSteps = 4;
 };
 
 // The palette's hierarchies, built in code. Sprites come from "Sprites/UI" through the asset
@@ -44,11 +49,15 @@ public:
     // The palette strip: "Palette" (a white rounded backing, and a horizontal ScrollRect) >
     // "Viewport" (clips) > "Content" (a HorizontalLayoutGroup that grows with its buttons and
     // centres them; give it to InputColorGenerator::content and TutorialManager's container).
-    // A row wider than the strip scrolls sideways. Built under `parent` (a canvas or a screen).
+    // A long row shrinks to fit (InputColorStrip, down to minRowScale); a row longer still
+    // scrolls sideways, by drag or mouse wheel, with faded edges ("FadeLeft", "FadeRight", over
+    // the viewport) where buttons lie out of view. Built under `parent` (a canvas or a screen).
     struct PaletteStrip {
         engine::GameObject* root = nullptr;
         engine::ScrollRect* scroll = nullptr;
         engine::GameObject* content = nullptr;
+        engine::GameObject* viewport = nullptr;
+        InputColorStrip* fit = nullptr;
     };
     static PaletteStrip BuildPaletteStrip(engine::Scene& scene, engine::Transform* parent,
                                           PaletteStripLook look = {});

@@ -65,6 +65,7 @@ void PelletMove::OnDisable() {
     EventsManager::LevelPreloadEvent.Unsubscribe(this, &PelletMove::StopRoutines);
     EventsManager::LevelPreloadFromCollectionEvent.Unsubscribe(this, &PelletMove::StopRoutines);
     _isMoving = false;
+    _isFlying = false;
 }
 
 const engine::Color& PelletMove::MyColor() const {
@@ -165,6 +166,7 @@ void PelletMove::MoveToPixel(ImagePixel& pixelToMove) {
             grandchild->gameObject().SetLayer(kFlightLayer);
         }
     }
+    _isFlying = true;
     StartRoutine(FlightRoutine(engine::Handle<ImagePixel>(pixelToMove)));
 }
 
@@ -181,6 +183,7 @@ engine::Routine PelletMove::FlightRoutine(engine::Handle<ImagePixel> pixel) {
                 ++RunStats::pixelsPainted;
             }
             _isMoving = false;
+            _isFlying = false;
             // The stream ends with the flight; a pooled bead would otherwise keep showing it.
             Show(travelParticle, false);
             if (_setup != nullptr) {
@@ -219,7 +222,10 @@ void PelletMove::Releash() {
         SetLayerTree(_layerBeforeTube); // back on the floor: the mouth can take it again
     }
     Show(travelParticle, false);
+    Show(entryParticle, false);
+    ShowMesh(true); // hidden while it rose through the tube
     _isMoving = false;
+    _isFlying = false;
     if (_myBody != nullptr) {
         _myBody->SetUseGravity(true);
         _myBody->SetIsKinematic(false);
@@ -230,6 +236,7 @@ void PelletMove::Releash() {
 
 void PelletMove::StopRoutines() {
     _isMoving = false;
+    _isFlying = false;
     StopAllRoutines();
     Show(entryParticle, false);
     Show(travelParticle, false);

@@ -58,6 +58,8 @@ public:
     static constexpr int kFlightLayer = 12;
 
     bool IsMoving() const { return _isMoving; }
+    // On its flight from the tube's exit to its pixel (a part of IsMoving).
+    bool IsFlying() const { return _isFlying; }
     void SetIsMoving(bool moving) { _isMoving = moving; }
     const engine::Color& MyColor() const;
     PelletSetup* Setup() const { return _setup; }
@@ -70,7 +72,7 @@ public:
                    const TubeAnimatorHook& exitExtra);
     // Flies to the pixel's present position; the first frame's step runs inside this call.
     void MoveToPixel(ImagePixel& pixelToMove);
-    // Drops the bead back into play from wherever it is.
+    // Drops the bead back into play from wherever it is, shown again.
     void Releash();
     void StopRoutines();
 
@@ -91,6 +93,7 @@ private:
     PelletSetup* _setup = nullptr;
     engine::Rigidbody* _myBody = nullptr;
     bool _isMoving = false;
+    bool _isFlying = false;
     int _layerBeforeTube = 0;
     void SetLayerTree(int layer);
 };

@@ -116,6 +116,12 @@ void PipeControl::Move() {
 }
 
 void PipeControl::LevelStart() {
+    // Only a finger that is down now can carry on dragging: a pointer resting where it was lifted
+    // would otherwise become the drag's last point, and the next press's first frame would move
+    // the tube by the distance between the two.
+    if (!engine::Input::GetMouseButton(0)) {
+        return;
+    }
     if (!Sucking() && IsPointerOverUIElement()) {
         return;
     }
@@ -159,8 +165,10 @@ void PipeControl::SetColors(const engine::Color& color) {
         }
     }
     if (selector != nullptr) {
-        if (auto* renderer = selector->GetComponent<engine::MeshRenderer>()) {
-            renderer->SetColor("_Color", engine::Color(color.r, color.g, color.b, kMouthAlpha));
+        // The mouth's look may sit on the mouth itself or on a child (the nozzle model).
+        const engine::Color mouth(color.r, color.g, color.b, kMouthAlpha);
+        for (auto* renderer : selector->gameObject().GetComponentsInChildren<engine::MeshRenderer>(true)) {
+            renderer->SetColor("_Color", mouth);
         }
     }
 }

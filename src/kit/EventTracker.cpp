@@ -28,7 +28,7 @@ void EventTracker::ClearStage(int stageNum, const std::string& stageName) {
         if (const auto attribution = Tidewell::Attribution()) {
             attribution->SendEvent(name);
         } else {
-            TidewellLogger::Warn("The attribution SDK has not started: the event {} is not sent", name);
+            TidewellLogger::Info("The attribution SDK has not started: the event {} is not sent", name);
         }
     }
     if (_isInitialized) {

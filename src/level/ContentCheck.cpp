@@ -370,7 +370,7 @@ int RunContentCheck(std::ostream& out) {
         }
         CheckColours(level, colours, problems);
         if (n == 1 && !colours.empty()) {
-            const auto order = PaletteOrder(level.LevelColorGrid());
+            const auto order = PaletteOrder(level.LevelColorGrid().ToStrings());
             const std::string middle =
                 Lowered(order[static_cast<size_t>(MiddleButtonIndex(static_cast<int>(order.size())))]);
             const auto main =

@@ -4,6 +4,7 @@
 
 #include <fmt/format.h>
 
+#include <array>
 #include <utility>
 
 namespace beadloom {
@@ -27,19 +28,86 @@ bool IsF(char c) {
 
 Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
              std::string backgroundName, std::string floorColor, std::string progressBarColorString,
-             const std::vector<std::string>& levelColorGrid)
-    : _levelIndex(levelIndex), _imageID(std::move(imageID)), _categoryID(std::move(categoryID)),
-      _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
-      _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
-      _levelColorGrid(levelColorGrid) {}
-
-Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
-             std::string backgroundName, std::string floorColor, std::string progressBarColorString,
-             std::vector<std::string>&& levelColorGrid)
+             ColorGrid levelColorGrid)
     : _levelIndex(levelIndex), _imageID(std::move(imageID)), _categoryID(std::move(categoryID)),
       _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
       _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
       _levelColorGrid(std::move(levelColorGrid)) {}
+
+ColorGrid::ColorGrid(const std::vector<std::string>& cells) {
+    Reserve(cells.size());
+    for (const std::string& cell : cells) {
+        Append(cell);
+    }
+}
+
+namespace {
+
+// Value of a lower-case hexadecimal digit, or -1 for any other byte.
+constexpr std::array<int8_t, 256> kLowerHexValue = [] {
+    std::array<int8_t, 256> table{};
+    table.fill(-1);
+    for (int c = 0; c < 10; ++c) {
+        table[static_cast<size_t>('0' + c)] = static_cast<int8_t>(c);
+    }
+    for (int c = 0; c < 6; ++c) {
+        table[static_cast<size_t>('a' + c)] = static_cast<int8_t>(10 + c);
+    }
+    return table;
+}();
+
+} // namespace
+
+void ColorGrid::Reserve(size_t cells) {
+    _packed.reserve(cells);
+    _written.reserve((cells + 63) / 64);
+}
+
+void ColorGrid::Append(std::string_view cell) {
+    const size_t k = _packed.size();
+    if (k % 64 == 0) {
+        _written.push_back(0);
+    }
+    if (cell.size() == 8) {
+        // The canonical form (Level::IsCanonicalCell), decoded in the same pass.
+        uint32_t value = 0;
+        int32_t invalid = 0;
+        for (const char c : cell) {
+            const int8_t digit = kLowerHexValue[static_cast<unsigned char>(c)];
+            invalid |= digit;
+            value = value << 4 | static_cast<uint32_t>(digit & 0xf);
+        }
+        if (invalid >= 0) {
+            _packed.push_back(value);
+            return;
+        }
+    }
+    _written[k / 64] |= uint64_t{1} << (k % 64);
+    _packed.push_back(static_cast<uint32_t>(_other.size()));
+    _other.emplace_back(cell);
+}
+
+std::string ColorGrid::operator[](size_t k) const {
+    if (IsWritten(k)) {
+        return _other[_packed[k]];
+    }
+    static constexpr char kDigits[] = "0123456789abcdef";
+    std::string text(8, '0');
+    uint32_t value = _packed[k];
+    for (size_t i = 8; i-- > 0; value >>= 4) {
+        text[i] = kDigits[value & 0xf];
+    }
+    return text;
+}
+
+std::vector<std::string> ColorGrid::ToStrings() const {
+    std::vector<std::string> out;
+    out.reserve(size());
+    for (size_t k = 0; k < size(); ++k) {
+        out.push_back((*this)[k]);
+    }
+    return out;
+}
 
 engine::Color Level::ParseColorString(std::string_view text) {
     std::string html;
@@ -90,7 +158,7 @@ bool Level::IsPaintableCell(std::string_view cell) {
     return !(ParseColorString(cell) == engine::Color::White());
 }
 
-int Level::FirstShortCell(const std::vector<std::string>& grid) {
+int Level::FirstShortCell(const ColorGrid& grid) {
     for (size_t k = 0; k < grid.size(); ++k) {
         if (!IsColumnZero(static_cast<int>(k)) && grid[k].size() < kMinCellLength) {
             return static_cast<int>(k);
@@ -99,7 +167,7 @@ int Level::FirstShortCell(const std::vector<std::string>& grid) {
     return -1;
 }
 
-std::string Level::GridProblem(const std::vector<std::string>& grid) {
+std::string Level::GridProblem(const ColorGrid& grid) {
     if (grid.size() != static_cast<size_t>(GridCells)) {
         return fmt::format("the colour grid has {} cells, expected {}", grid.size(), GridCells);
     }
@@ -111,7 +179,7 @@ std::string Level::GridProblem(const std::vector<std::string>& grid) {
     return {};
 }
 
-bool Level::CheckGrid(std::string_view imageID, const std::vector<std::string>& grid) {
+bool Level::CheckGrid(std::string_view imageID, const ColorGrid& grid) {
     const std::string problem = GridProblem(grid);
     if (!problem.empty()) {
         engine::Debug::LogError("Picture \"{}\": {}", imageID, problem);

@@ -2,15 +2,50 @@
 
 #include "engine/Color.h"
 
+#include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 #include <vector>
 
 namespace beadloom {
 
+// The cells of a picture's colour grid, each kept exactly as written but stored compactly: a cell
+// of eight lower-case hexadecimal digits (the form the content is written in) is held as its
+// 32-bit value, any other text as a string of its own. A table of thousands of levels then costs
+// about 2.5 KB per picture instead of a string object per cell.
+class ColorGrid {
+public:
+    ColorGrid() = default;
+    // The same cells as `cells`, in order.
+    ColorGrid(const std::vector<std::string>& cells); // NOLINT(google-explicit-constructor)
+
+    void Reserve(size_t cells);
+    void Append(std::string_view cell);
+
+    size_t size() const { return _packed.size(); }
+    bool empty() const { return _packed.empty(); }
+    // The text of cell k as written (k < size()).
+    std::string operator[](size_t k) const;
+    std::vector<std::string> ToStrings() const;
+
+    friend bool operator==(const ColorGrid& a, const ColorGrid& b) {
+        return a._packed == b._packed && a._written == b._written && a._other == b._other;
+    }
+
+private:
+    bool IsWritten(size_t k) const { return (_written[k / 64] >> (k % 64) & 1) != 0; }
+
+    // The cell's value, or for a cell kept as written its index in _other.
+    std::vector<uint32_t> _packed;
+    // One bit per cell: set when the cell is kept as written.
+    std::vector<uint64_t> _written;
+    std::vector<std::string> _other;
+};
+
 // One level of the endless sequence: its number, picture, category, looks and the picture's
-// colour grid of 625 cell strings (row k / 25, column k mod 25). A value type; the record owns
-// its own copy of the grid.
+// colour grid of 625 cells (row k / 25, column k mod 25). A value type; the record owns its own
+// copy of the grid.
 //
 // The cell rules below are the one place that decides what a cell means. The picture grid, the
 // bead spawner and the palette all call them, so a colour always has as many beads as it has
@@ -26,11 +61,7 @@ public:
     Level() = default;
     Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
           std::string backgroundName, std::string floorColor, std::string progressBarColorString,
-          const std::vector<std::string>& levelColorGrid);
-    // The same, taking over the caller's grid (building the table moves each grid in).
-    Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
-          std::string backgroundName, std::string floorColor, std::string progressBarColorString,
-          std::vector<std::string>&& levelColorGrid);
+          ColorGrid levelColorGrid);
 
     int LevelIndex() const { return _levelIndex; }
     const std::string& ImageID() const { return _imageID; }
@@ -40,7 +71,7 @@ public:
     // Colour strings as written in the data (no "#"); parse with ParseColorString.
     const std::string& FloorColor() const { return _floorColor; }
     const std::string& ProgressBarColorString() const { return _progressBarColorString; }
-    const std::vector<std::string>& LevelColorGrid() const { return _levelColorGrid; }
+    const ColorGrid& LevelColorGrid() const { return _levelColorGrid; }
 
     // True for the record that lookups return when nothing matches.
     bool IsEmpty() const { return _levelIndex == 0 && _levelColorGrid.empty(); }
@@ -60,9 +91,9 @@ public:
     static bool IsCanonicalCell(std::string_view cell);
 
     // A cell that receives a bead. Not paintable: a malformed cell; alpha digits "00"; opaque
-    // white; red, green and blue high digits all "f" (each byte at least f0). Digits compare
-    // without regard to case, so "F0F5F9FF" is near-white like "f0f5f9ff": the white and
-    // near-white rules then agree for every spelling of a colour.
+    // white (in any spelling); red, green and blue high digits all a lower-case "f" (near-white:
+    // each byte at least f0). The near-white rule reads the text as written, so an upper-case
+    // cell such as "F0F5F9FF" stays paintable while "FFFFFFFF" is caught as white.
     static bool IsPaintableCell(std::string_view cell);
 
     // A cell needs at least this many characters for the picture to be built; a cell this long
@@ -71,17 +102,17 @@ public:
 
     // Index of the first cell shorter than kMinCellLength, column 0 excluded (its piece is
     // ignored), or -1 when there is none.
-    static int FirstShortCell(const std::vector<std::string>& grid);
+    static int FirstShortCell(const ColorGrid& grid);
 
     // Check used before building a picture's cells: the grid has 625 cells and no cell outside
     // column 0 is shorter than kMinCellLength. Otherwise logs an error naming the picture and the
     // cell index (or the size) and returns false; the caller then builds nothing. Longer cells
     // that are not eight hexadecimal digits are accepted with one warning naming the first of
     // them and their count: they show as transparent black and take no bead.
-    static bool CheckGrid(std::string_view imageID, const std::vector<std::string>& grid);
+    static bool CheckGrid(std::string_view imageID, const ColorGrid& grid);
 
     // The same check without logging: "" when the grid can be built, else the reason.
-    static std::string GridProblem(const std::vector<std::string>& grid);
+    static std::string GridProblem(const ColorGrid& grid);
 
 private:
     int _levelIndex = 0;
@@ -91,7 +122,7 @@ private:
     std::string _backgroundName;
     std::string _floorColor;
     std::string _progressBarColorString;
-    std::vector<std::string> _levelColorGrid;
+    ColorGrid _levelColorGrid;
 };
 
 } // namespace beadloom

@@ -28,7 +28,7 @@ std::string LevelLoader::LevelProblem(int levelIndex) const {
         std::string reason = levelSO.LeftOutReason(levelIndex);
         return reason.empty() ? "not in the level table" : "left out of the level table: " + reason;
     }
-    const std::vector<std::string>& grid = record.LevelColorGrid();
+    const ColorGrid& grid = record.LevelColorGrid();
     if (grid.empty()) {
         return "picture \"" + record.ImageID() + "\" has no grid in the grid document";
     }
@@ -71,7 +71,7 @@ bool LevelLoader::LoadLevelFromImage(const std::string& imageName) {
 }
 
 bool LevelLoader::Build(const Level& record, bool fromCollection) {
-    std::vector<std::string> grid = record.LevelColorGrid();
+    std::vector<std::string> grid = record.LevelColorGrid().ToStrings();
     const std::shared_ptr<engine::Mesh>& model = BeadModel();
     Dress(record, fromCollection);
     if (!PassLevelInfo(record, fromCollection, grid, model)) {

@@ -35,7 +35,6 @@ void LevelsSO::BuildFromDocuments() {
     _leftOut.clear();
     const int count = XMLLoader::ReturnNumberOfLevels();
     _levels.reserve(static_cast<size_t>(count));
-    std::vector<std::string> grid;
     for (int n = 1; n <= count; ++n) {
         if (!XMLLoader::HasLevel(n)) {
             engine::Debug::LogError("Level {} has no level element in the level document; left out", n);
@@ -61,15 +60,14 @@ void LevelsSO::BuildFromDocuments() {
             background.clear();
         }
 
-        XMLLoader::LoadColoredImage(imageID);
-        grid.clear();
-        for (const std::string& row : XMLLoader::ColoredRows()) {
+        ColorGrid grid;
+        grid.Reserve(Level::GridCells);
+        for (const std::string_view row : XMLLoader::ColoredRowViews(imageID)) {
             SplitRow(row, grid);
         }
         _levels.emplace_back(n, std::move(imageID), std::move(categoryID), std::move(imageName),
                              std::move(background), std::move(floorColor), std::move(progressColor),
                              std::move(grid));
-        grid = {};
     }
 }
 
@@ -104,6 +102,19 @@ std::string LevelsSO::LeftOutReason(int index) const {
 
 bool LevelsSO::IsSafeName(std::string_view name) {
     return engine::Resources::IsSafeName(name);
+}
+
+void LevelsSO::SplitRow(std::string_view row, ColorGrid& cells) {
+    size_t start = 0;
+    while (true) {
+        const size_t comma = row.find(',', start);
+        if (comma == std::string_view::npos) {
+            cells.Append(row.substr(start));
+            return;
+        }
+        cells.Append(row.substr(start, comma - start));
+        start = comma + 1;
+    }
 }
 
 void LevelsSO::SplitRow(std::string_view row, std::vector<std::string>& cells) {

@@ -59,6 +59,7 @@ public:
     // Appends the pieces of `row` split at ",", empty pieces included ("" gives one empty piece,
     // ",a," gives "", "a", "").
     static void SplitRow(std::string_view row, std::vector<std::string>& cells);
+    static void SplitRow(std::string_view row, ColorGrid& cells);
 
 private:
     std::vector<Level> _levels;

@@ -20,7 +20,12 @@ struct ReaderState {
     pugi::xml_document levelsDocument;
     pugi::xml_document coloredDocument;
     pugi::xml_document collectionsDocument;
+    // The text each document was parsed from, in place: the documents' strings point into it.
+    std::string levelsText;
+    std::string coloredText;
+    std::string collectionsText;
     std::vector<std::string> coloredRows;
+    std::vector<std::string_view> coloredRowViews;
     // Lookup tables by id attribute (the first element of each id, as a document-order scan would
     // find it), built on first use after a load so that reading every level of the table costs
     // one pass over each document instead of one scan per level.
@@ -36,22 +41,28 @@ ReaderState& State() {
     return state;
 }
 
-// Reads the text resource `path` into `doc`. On any failure `doc` is left empty.
-bool LoadDocument(pugi::xml_document& doc, std::string_view path) {
+// Reads the text resource `path` into `storage` and parses it there into `doc` (no copy of a
+// document that can be tens of megabytes). On any failure `doc` and `storage` are left empty.
+bool LoadDocument(pugi::xml_document& doc, std::string& storage, std::string_view path) {
     doc.reset();
-    const auto text = engine::Resources::LoadText(path);
+    storage.clear();
+    storage.shrink_to_fit();
+    auto text = engine::Resources::LoadText(path);
     if (!text) {
         State().lastError =
             fmt::format("XML document \"{}\" not found under {}", path, engine::Resources::Root().string());
         engine::Debug::LogError("{}", State().lastError);
         return false;
     }
-    const pugi::xml_parse_result result = doc.load_buffer(text->data(), text->size());
+    storage = std::move(*text);
+    const pugi::xml_parse_result result = doc.load_buffer_inplace(storage.data(), storage.size());
     if (!result) {
         State().lastError = fmt::format("XML document \"{}\" is not well-formed: {} at offset {}", path,
                                         result.description(), static_cast<long long>(result.offset));
         engine::Debug::LogError("{}", State().lastError);
         doc.reset();
+        storage.clear();
+        storage.shrink_to_fit();
         return false;
     }
     return true;
@@ -121,17 +132,18 @@ bool ParseDecimal(std::string_view text, int& out) {
 bool XMLLoader::LoadLevelsXML(std::string_view path) {
     State().levelsIndexed = false;
     State().levelsById.clear();
-    return LoadDocument(State().levelsDocument, path);
+    return LoadDocument(State().levelsDocument, State().levelsText, path);
 }
 
 bool XMLLoader::LoadColoredXML(std::string_view path) {
+    State().coloredRowViews.clear();
     State().gridsIndexed = false;
     State().gridsById.clear();
-    return LoadDocument(State().coloredDocument, path);
+    return LoadDocument(State().coloredDocument, State().coloredText, path);
 }
 
 bool XMLLoader::LoadCollectionsXML(std::string_view path) {
-    return LoadDocument(State().collectionsDocument, path);
+    return LoadDocument(State().collectionsDocument, State().collectionsText, path);
 }
 
 const std::string& XMLLoader::LastError() {
@@ -143,7 +155,12 @@ void XMLLoader::Clear() {
     State().levelsDocument.reset();
     State().coloredDocument.reset();
     State().collectionsDocument.reset();
+    for (std::string* text : {&State().levelsText, &State().coloredText, &State().collectionsText}) {
+        text->clear();
+        text->shrink_to_fit();
+    }
     State().coloredRows.clear();
+    State().coloredRowViews.clear();
     State().levelsById.clear();
     State().gridsById.clear();
     State().levelsIndexed = false;
@@ -170,8 +187,8 @@ std::string XMLLoader::ReturnStringAttribute(int levelIndex, std::string_view at
     return level.attribute(std::string(attribute).c_str()).value();
 }
 
-void XMLLoader::LoadColoredImage(std::string_view gridID) {
-    auto& rows = State().coloredRows;
+const std::vector<std::string_view>& XMLLoader::ColoredRowViews(std::string_view gridID) {
+    auto& rows = State().coloredRowViews;
     rows.clear();
     const pugi::xml_node grid = FindGrid(gridID);
     for (pugi::xml_node row : grid.child("frames").children("fr")) {
@@ -182,6 +199,12 @@ void XMLLoader::LoadColoredImage(std::string_view gridID) {
         }
         rows.emplace_back(first.value());
     }
+    return rows;
+}
+
+void XMLLoader::LoadColoredImage(std::string_view gridID) {
+    const auto& views = ColoredRowViews(gridID);
+    State().coloredRows.assign(views.begin(), views.end());
 }
 
 const std::vector<std::string>& XMLLoader::ColoredRows() {

@@ -51,6 +51,10 @@ public:
     // The rows of the grid looked up last (the list itself; valid until the next lookup).
     static const std::vector<std::string>& ColoredRows();
 
+    // The same rows as LoadColoredImage finds (with the same warnings), as views into the grid
+    // document: valid until the next LoadColoredXML or Clear, and reused by the next call.
+    static const std::vector<std::string_view>& ColoredRowViews(std::string_view gridID);
+
     // One collection element of the collections document.
     struct CollectionInfo {
         std::string description; // display name of the category

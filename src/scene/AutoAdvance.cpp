@@ -1,6 +1,7 @@
 #include "scene/AutoAdvance.h"
 
 #include "core/EventsManager.h"
+#include "core/GameData.h"
 
 namespace beadloom {
 
@@ -16,6 +17,9 @@ void AutoAdvance::OnDisable() {
 
 void AutoAdvance::LevelWon() {
     StopRoutine(_pending);
+    if (GameData::levelLoadedFromImage) {
+        return; // a replay's win returns to the collection (CollectionEntry)
+    }
     _pending = Invoke([] { EventsManager::OnLoadNextLevel(); }, delaySeconds);
 }
 

@@ -5,7 +5,8 @@
 namespace beadloom {
 
 // Until the win screen with its claim exists, a won level leads to the next one by itself:
-// `delaySeconds` after LevelWon it raises LoadNextLevel.
+// `delaySeconds` after LevelWon it raises LoadNextLevel (not after a collection replay: that
+// returns to the browser).
 class AutoAdvance : public engine::Component {
 public:
     float delaySeconds = 2.5f;

@@ -2,6 +2,7 @@
 
 #include "core/EventsManager.h"
 #include "core/GameData.h"
+#include "core/RunStats.h"
 #include "engine/Debug.h"
 
 #include <algorithm>
@@ -12,12 +13,14 @@
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SceneCamera.h"
+#include "engine/ui/EventSystem.h"
 #include "gameplay/PelletMove.h"
 #include "gameplay/PelletSetup.h"
 #include "gameplay/PipeControl.h"
 
 #include <glm/geometric.hpp>
 
+#include <cmath>
 #include <limits>
 
 namespace beadloom {
@@ -35,6 +38,8 @@ void AutoPlayer::OnDisable() {
 void AutoPlayer::LevelPostLoad() {
     _phase = Phase::TapStart;
     _target.Reset();
+    _skipped.clear();
+    _overTargetSince = -1.0;
     _lastProgressTime = engine::Time::TimeSinceStart();
     _lastRemaining = -1;
     _framesWaiting = 0;
@@ -56,6 +61,48 @@ glm::vec2 AutoPlayer::ScreenOf(const glm::vec3& world) const {
     return {p.x, p.y};
 }
 
+bool AutoPlayer::OnScreen(glm::vec2 screen) const {
+    return screen.x > 2 && screen.y > 2 && screen.x < static_cast<float>(engine::Screen::Width()) - 2 &&
+           screen.y < static_cast<float>(engine::Screen::Height()) - 2;
+}
+
+bool AutoPlayer::OpenAt(const glm::vec3& world) const {
+    // The tube may stand a little beyond the floor's edge, where a press would miss the floor.
+    if (std::abs(world.x - floorCenter.x) > floorHalfSize.x * 0.95f ||
+        std::abs(world.z - floorCenter.z) > floorHalfSize.y * 0.95f) {
+        return false;
+    }
+    const glm::vec2 screen = ScreenOf(world);
+    if (!OnScreen(screen)) {
+        return false;
+    }
+    engine::EventSystem* ui = scene().GetSystem<engine::EventSystem>();
+    return ui == nullptr || ui->RaycastAll(screen).empty();
+}
+
+glm::vec3 AutoPlayer::OpenFloorNear(const glm::vec3& near) const {
+    if (OpenAt(near)) {
+        return near;
+    }
+    constexpr int kSteps = 9;
+    glm::vec3 best = floorPoint;
+    float bestDistance = std::numeric_limits<float>::max();
+    for (int row = 0; row < kSteps; ++row) {
+        for (int column = 0; column < kSteps; ++column) {
+            const float rx = static_cast<float>(column) / static_cast<float>(kSteps - 1) * 2.0f - 1.0f;
+            const float rz = static_cast<float>(row) / static_cast<float>(kSteps - 1) * 2.0f - 1.0f;
+            const glm::vec3 p =
+                floorCenter + glm::vec3(rx * floorHalfSize.x * 0.9f, 0.0f, rz * floorHalfSize.y * 0.9f);
+            const glm::vec2 d(p.x - near.x, p.z - near.z);
+            if (glm::dot(d, d) < bestDistance && OpenAt(p)) {
+                bestDistance = glm::dot(d, d);
+                best = p;
+            }
+        }
+    }
+    return best;
+}
+
 void AutoPlayer::Release() {
     if (input != nullptr && _held) {
         input->SetPointer(input->PointerPosition(), false);
@@ -67,8 +114,11 @@ bool AutoPlayer::PressAt(const glm::vec3& point) {
     if (input == nullptr) {
         return false;
     }
-    _fingerFloor = point;
-    input->SetPointer(ScreenOf(point), true);
+    // The tube follows the finger's motion, not its place: where the tube stands under the
+    // picture or a button, the finger goes down on the nearest open floor instead.
+    _fingerFloor = OpenFloorNear(point);
+    _grabOffset = _fingerFloor - point;
+    input->SetPointer(ScreenOf(_fingerFloor), true);
     _held = true;
     return true;
 }
@@ -87,6 +137,9 @@ PelletSetup* AutoPlayer::NearestBead(const glm::vec3& from) const {
         if (const PelletMove* move = bead->GetComponent<PelletMove>(); move != nullptr && move->IsMoving()) {
             continue;
         }
+        if (Skipped(bead)) {
+            continue;
+        }
         const glm::vec3 p = bead->transform().Position();
         if (p.y < -1.0f || p.y > 3.0f) {
             continue; // still falling, or not on the floor
@@ -99,6 +152,12 @@ PelletSetup* AutoPlayer::NearestBead(const glm::vec3& from) const {
         }
     }
     return best;
+}
+
+bool AutoPlayer::Skipped(const PelletSetup* bead) const {
+    const double now = engine::Time::TimeSinceStart();
+    return std::any_of(_skipped.begin(), _skipped.end(),
+                       [&](const auto& s) { return s.second > now && s.first.Get() == bead; });
 }
 
 bool AutoPlayer::BeadsOnTheirWay() const {
@@ -138,6 +197,17 @@ bool AutoPlayer::ChooseColour() {
         return false;
     }
     Release();
+    if (!pick->visible) {
+        // Out of view: turn the wheel over a button in view, towards the one wanted.
+        const auto inView =
+            std::find_if(buttons.begin(), buttons.end(), [](const PaletteButton& b) { return b.visible; });
+        if (inView == buttons.end()) {
+            return false;
+        }
+        input->MoveTo(inView->screenPoint);
+        input->Scroll({0.0f, pick->screenPoint.x < inView->screenPoint.x ? 1.0f : -1.0f});
+        return true;
+    }
     input->Tap(pick->screenPoint);
     return true;
 }
@@ -210,6 +280,7 @@ void AutoPlayer::Update() {
         }
         Release();
         _phase = Phase::Idle;
+        ++RunStats::levelsAbandoned;
         EventsManager::OnLoadNextLevel();
         return;
     }
@@ -222,7 +293,7 @@ void AutoPlayer::Update() {
         // Tap open floor once the palette has chosen its colour.
         if (++_framesWaiting > 3 && input->PendingFrames() == 0) {
             Release();
-            input->Tap(ScreenOf(floorPoint));
+            input->Tap(ScreenOf(OpenFloorNear(floorPoint)));
             _framesWaiting = 0;
         }
         return;
@@ -240,6 +311,9 @@ void AutoPlayer::Update() {
     if (target == nullptr || !target->IsSet() || now >= _retargetAt ||
         !(target->MyColor() == GameData::currentColorSelected)) {
         target = NearestBead(mouth);
+        if (target != _target.Get()) {
+            _overTargetSince = -1.0;
+        }
         _target = target;
         _retargetAt = now + 0.5;
     }
@@ -268,7 +342,7 @@ void AutoPlayer::Update() {
     }
     // The tube stops at its limits while a finger may go on: when the two have drifted apart, lift
     // the finger and put it down over the tube again.
-    const glm::vec2 drift(_fingerFloor.x - mouth.x, _fingerFloor.z - mouth.z);
+    const glm::vec2 drift(_fingerFloor.x - _grabOffset.x - mouth.x, _fingerFloor.z - _grabOffset.z - mouth.z);
     if (glm::dot(drift, drift) > 1.0f) {
         Release();
         return;
@@ -282,14 +356,23 @@ void AutoPlayer::Update() {
         delta *= std::min(1.0f, step / distance);
         _fingerFloor += delta;
         const glm::vec2 screen = ScreenOf(_fingerFloor);
-        const bool onScreen = screen.x > 2 && screen.y > 2 && screen.x < engine::Screen::Width() - 2 &&
-                              screen.y < engine::Screen::Height() - 2;
-        if (!onScreen) {
+        if (!OnScreen(screen)) {
             // The finger ran off the glass: lift it and put it down over the tube again.
             Release();
             return;
         }
         input->SetPointer(screen, true);
+        _overTargetSince = -1.0;
+        return;
+    }
+    // Over the bead and still not taken in (it lies on top of others, out of the mouth's reach):
+    // leave it for a while and go for another.
+    if (_overTargetSince < 0.0) {
+        _overTargetSince = now;
+    } else if (now - _overTargetSince > kOverTargetSeconds) {
+        _skipped.push_back({_target, now + kSkipSeconds});
+        _target.Reset();
+        _overTargetSince = -1.0;
     }
 }
 

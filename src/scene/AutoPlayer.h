@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -24,8 +25,10 @@ class PipeControl;
 // the pointer (position, held) into a scripted input source, which the input system samples like
 // a mouse or a finger. It taps open floor to start a level, keeps the finger down and drags the
 // tube towards the nearest bead of the selected colour, and taps a palette button when the
-// selected colour has nothing left on the floor. It never gets stuck: with no progress for
-// `giveUpSeconds` of game time it logs a warning naming the level and moves on to the next one.
+// selected colour has nothing left on the floor; a button out of view is first scrolled into
+// view with the mouse wheel over the palette. It never gets stuck: with no progress for
+// `giveUpSeconds` of game time it logs a warning naming the level, counts it in
+// RunStats::levelsAbandoned and moves on to the next one.
 class AutoPlayer : public engine::Component {
 public:
     // A palette button as the player sees it: its colour, where to tap, and whether it still
@@ -34,15 +37,19 @@ public:
         engine::Color color;
         glm::vec2 screenPoint{0.0f};
         bool available = true;
+        bool visible = true; // its centre lies inside the palette's viewport
     };
 
     engine::ScriptedInputSource* input = nullptr;
     engine::Handle<PipeControl> tube;
     // The palette, read when the player wants to change colour (connected by the scene).
     std::function<std::vector<PaletteButton>()> palette;
-    // Where a tap starts play (open floor, away from every button), in screen pixels; default: the
-    // floor centre seen through the main camera.
+    // Where a tap starts play: floorPoint or, when a UI element covers it or it is off the screen,
+    // the nearest open point of a grid over the floor (floorCenter +- floorHalfSize in x and z).
+    // Presses that move the tube go down on open floor the same way.
     glm::vec3 floorPoint{-0.5f, 0.0f, -2.5f};
+    glm::vec3 floorCenter{0.0f};
+    glm::vec2 floorHalfSize{5.0f, 5.0f};
     float fingerSpeed = 14.0f;   // world units per second the finger's floor point moves
     float reachRadius = 0.35f;   // close enough to a bead
     float giveUpSeconds = 30.0f; // game time without progress before the level is abandoned
@@ -68,13 +75,25 @@ private:
     bool ChooseColour();
     bool BeadsOnTheirWay() const;
     PelletSetup* NearestBead(const glm::vec3& from) const;
+    bool Skipped(const PelletSetup* bead) const;
     glm::vec2 ScreenOf(const glm::vec3& world) const;
+    bool OnScreen(glm::vec2 screen) const;
+    // Whether the point lies on the floor and shows on the screen with no UI element over it.
+    bool OpenAt(const glm::vec3& world) const;
+    // `near` when it is open floor, else the open point of a grid over the floor nearest to it.
+    glm::vec3 OpenFloorNear(const glm::vec3& near) const;
 
     enum class Phase { Idle, TapStart, Play };
     Phase _phase = Phase::Idle;
     bool _held = false;
     glm::vec3 _fingerFloor{0.0f}; // the floor point under the finger
+    glm::vec3 _grabOffset{0.0f};  // finger minus tube at the press
     engine::Handle<PelletSetup> _target;
+    // Beads the mouth stood over without taking them in, left alone until the given time.
+    std::vector<std::pair<engine::Handle<PelletSetup>, double>> _skipped;
+    double _overTargetSince = -1.0;
+    static constexpr double kOverTargetSeconds = 1.5;
+    static constexpr double kSkipSeconds = 8.0;
     double _retargetAt = 0.0;
     double _lastProgressTime = 0.0;
     int _lastRemaining = -1;

@@ -27,7 +27,7 @@ bool BeadSafetyNet::Stuck(size_t index, int state, double now) {
         w.since = now;
         return false;
     }
-    return state != 0 && now - w.since >= stuckSeconds;
+    return (state == kOnItsWay || state == kInTheAir) && now - w.since >= stuckSeconds;
 }
 
 void BeadSafetyNet::CheckNow() {
@@ -45,16 +45,21 @@ void BeadSafetyNet::CheckNow() {
         engine::Transform& t = bead->transform();
         const glm::vec3 p = t.Position();
         auto* move = bead->GetComponent<PelletMove>();
+        if (move != nullptr && move->IsFlying()) {
+            // A flight always ends at its pixel: dropping it would leave that pixel unpainted.
+            Stuck(i, kFlying, now);
+            continue;
+        }
         const bool onItsWay = move != nullptr && move->IsMoving();
         // Through the tube and to its pixel takes a few seconds, and a bead falls to the floor in
         // less than one: much longer on the way, or up in the air, and it is stuck.
-        const int state = onItsWay ? 1 : p.y > floorCenter.y + stuckHeight ? 2 : 0;
+        const int state = onItsWay ? kOnItsWay : p.y > floorCenter.y + stuckHeight ? kInTheAir : kOnTheFloor;
         const bool stuck = Stuck(i, state, now);
         if (onItsWay) {
             if (stuck) {
                 const engine::Transform* parent = t.Parent();
                 engine::Debug::LogWarning(
-                    "BeadSafetyNet: a bead stuck on its way at ({:.2f}, {:.2f}, {:.2f}) under {} "
+                    "BeadSafetyNet: a bead stuck in the tube at ({:.2f}, {:.2f}, {:.2f}) under {} "
                     "with {} routines is dropped back to the floor",
                     p.x, p.y, p.z, parent != nullptr ? parent->gameObject().Name() : "nothing",
                     move->RunningRoutineCount());

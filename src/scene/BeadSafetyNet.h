@@ -15,7 +15,8 @@ class PelletSetup;
 // Keeps every bead in play. A bead on the floor that has left the play area (it fell over a
 // wall after being dropped from the tube's exit, or was flung out) is put back above the floor
 // at the nearest point inside, at rest, so a level can always be finished. Checked a few times
-// a second; beads in the tube or in flight are left alone.
+// a second. A bead held in the tube for stuckSeconds is dropped back to the floor (shown again);
+// a bead in flight to its pixel is never touched, since its pixel waits for it.
 class BeadSafetyNet : public engine::Component {
 public:
     glm::vec3 floorCenter{0.0f};
@@ -41,9 +42,10 @@ private:
     // The pool's beads (made once, never destroyed in play), looked up on first use.
     const std::vector<engine::Handle<PelletSetup>>& Beads() const;
     mutable BeadList _beads;
+    enum State : int { kOnTheFloor = 0, kOnItsWay = 1, kInTheAir = 2, kFlying = 3 };
     struct Watch {
-        int state = 0;      // 0 on the floor, 1 on its way, 2 up in the air
-        double since = 0.0; // when the bead entered that state
+        int state = kOnTheFloor; // where the bead was at the last check
+        double since = 0.0;      // when the bead entered that state
     };
     std::vector<Watch> _watch; // per bead, parallel to _beads
     bool Stuck(size_t index, int state, double now);

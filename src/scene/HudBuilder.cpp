@@ -68,7 +68,7 @@ HudParts BuildHud(const SceneContext& ctx) {
     parts.hud = &ui.AddComponent<LevelHud>();
     parts.hud->levelLabel = &label;
     parts.hud->progressFill = &fill;
-    scene.Instantiate(SaveNoticeTemplates::SaveNotice(), &ui.transform());
+    scene.Instantiate(SaveNoticeTemplates::SaveNotice(h.saveNotice), &ui.transform());
     return parts;
 }
 

@@ -1,12 +1,15 @@
 #include "scene/MainScene.h"
 
+#include "collection/ShippedCollection.h"
 #include "gameplay/PipeControl.h"
 #include "scene/AutoPlayer.h"
+#include "level/GameManager.h"
 #include "scene/AutoPlayerBuilder.h"
 #include "scene/AutoVideoWatcher.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
+#include "scene/CollectionBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/KitHostBuilder.h"
@@ -32,9 +35,12 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const HudParts hud = BuildHud(ctx);
     const PaletteParts palette = BuildPalette(ctx);
     BuildTutorial(ctx, *palette.content);
-    BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
+    const LevelFlowParts flow = BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
+    const CollectionParts collection = BuildCollection(ctx);
+    flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
-    AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content);
+    AutoPlayer* player =
+        BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport);
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;
         player->paused = [watcher]() { return watcher->VideoShowing(); };

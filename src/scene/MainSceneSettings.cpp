@@ -131,6 +131,12 @@ void Visit(MainSceneSettings& s, auto& r) {
     Visit(h.nameTag.place, "hud.nameTag", r);
     r.Read("hud.nameTag.sprite", h.nameTag.sprite);
     r.Read("hud.nameTag.fontSize", h.nameTag.fontSize, 1.0f, 500.0f);
+    auto& n = h.saveNotice;
+    r.Read("hud.saveNotice.size", n.size);
+    r.Read("hud.saveNotice.position", n.position);
+    r.Read("hud.saveNotice.fontSize", n.fontSize, 1.0f, 500.0f);
+    r.Read("hud.saveNotice.background", n.background);
+    r.Read("hud.saveNotice.textColor", n.textColor);
 
     auto& b = s.palette.button;
     r.Read("palette.button.size", b.size, 10.0f, 1000.0f);
@@ -146,6 +152,9 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("palette.strip.spacing", p.spacing, 0.0f, 1000.0f);
     r.Read("palette.strip.padding", p.padding, 0.0f, 1000.0f);
     r.Read("palette.strip.backingAlpha", p.backingAlpha, 0.0f, 1.0f);
+    r.Read("palette.strip.minRowScale", p.minRowScale, 0.1f, 1.0f);
+    r.Read("palette.strip.fadeWidth", p.fadeWidth, 0.0f, 540.0f);
+    r.Read("palette.strip.fadeSteps", p.fadeSteps, 1, 32);
 
     auto& t = s.tutorial.look;
     r.Read("tutorial.sortOrder", s.tutorial.sortOrder, -1000, 1000);
@@ -172,6 +181,26 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("kitHost.videoCountdownFontSize", video.countdownFontSize, 1.0f, 500.0f);
     r.Read("kitHost.videoCloseSize", video.closeSize);
     r.Read("kitHost.videoBeads", video.beads, 0, 64);
+
+    auto& c = s.collection;
+    r.Read("collection.sortOrder", c.sortOrder, -1000, 1000);
+    r.Read("collection.coverSortOrder", c.coverSortOrder, -1000, 1000);
+    r.Read("collection.background", c.background);
+    r.Read("collection.headerColor", c.headerColor);
+    r.Read("collection.headerBackgroundColor", c.headerBackgroundColor);
+    r.Read("collection.tileColor", c.tileColor);
+    r.Read("collection.headerFontSize", c.headerFontSize, 1.0f, 500.0f);
+    r.Read("collection.headerHeight", c.headerHeight, 10.0f, 1000.0f);
+    r.Read("collection.titleFontSize", c.titleFontSize, 1.0f, 500.0f);
+    r.Read("collection.percentFontSize", c.percentFontSize, 1.0f, 500.0f);
+    r.Read("collection.nameFontSize", c.nameFontSize, 1.0f, 500.0f);
+    r.Read("collection.columns", c.columns, 1, 8);
+    r.Read("collection.tileSize", c.tileSize, 10.0f, 1080.0f);
+    r.Read("collection.tileSpacing", c.tileSpacing, 0.0f, 500.0f);
+    r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
+    Visit(c.openButton, "collection.openButton", r);
+    Visit(c.closeButton, "collection.closeButton", r);
+    r.Read("collection.returnDelay", c.returnDelay, 0.0f, 60.0f);
 }
 
 } // namespace

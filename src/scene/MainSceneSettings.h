@@ -5,6 +5,7 @@
 #include "engine/Color.h"
 #include "gameplay/PaletteTemplates.h"
 #include "gameplay/TutorialTemplates.h"
+#include "scene/SaveNoticeTemplates.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -65,7 +66,7 @@ struct MainSceneSettings {
         int tilesX = 4;
         int tilesZ = 4;
         float tileGap = 0.02f; // odd tiles of the checker are this much smaller (world units)
-        float wallHeight = 1.2f;
+        float wallHeight = 0.7f;
         float wallThickness = 0.4f;
         engine::Color wallColor = Rgba(0xffffffff);
         float lidHeight = 40.0f; // an invisible lid this high keeps flung beads in
@@ -130,6 +131,7 @@ struct MainSceneSettings {
             std::string sprite = "Button";
             float fontSize = 64.0f;
         } nameTag;
+        SaveNoticeLook saveNotice;
     } hud;
     struct Palette {
         PaletteButtonLook button;
@@ -144,6 +146,28 @@ struct MainSceneSettings {
     struct KitHost {
         Quillon::RewardedVideoLook video;
     } kitHost;
+    // The collection browser (one page per category, a grid of picture tiles) and its temporary
+    // button on the game canvas.
+    struct Collection {
+        int sortOrder = 20;      // the browser's canvas, above the game's
+        int coverSortOrder = 21; // the cover drawn while the menus warm up
+        engine::Color background = Rgba(0xf6efe6ff);
+        engine::Color headerColor = Rgba(0x5a4a6eff);
+        engine::Color headerBackgroundColor = Rgba(0xffd9a8ff);
+        engine::Color tileColor = Rgba(0xffffffff);
+        float headerFontSize = 44.0f;
+        float headerHeight = 150.0f;
+        float titleFontSize = 72.0f;
+        float percentFontSize = 56.0f;
+        float nameFontSize = 34.0f;
+        int columns = 3;
+        float tileSize = 270.0f;
+        float tileSpacing = 30.0f;
+        float gridTop = 520.0f; // canvas units from the top of the screen to the first row
+        UiPlacement openButton{{0.88f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
+        UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
+        float returnDelay = 2.5f; // seconds after a replay's win until the browser comes back
+    } collection;
 
     // Reads the resource; a missing file keeps every default (with a warning). See Parse.
     static MainSceneSettings Load(const std::string& resource = "Settings/scene");

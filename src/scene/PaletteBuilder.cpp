@@ -26,6 +26,7 @@ PaletteParts BuildPalette(const SceneContext& ctx) {
     const PaletteTemplates::PaletteStrip strip =
         PaletteTemplates::BuildPaletteStrip(scene, &inputs.transform(), s.palette.strip);
     parts.content = strip.content;
+    parts.viewport = strip.viewport;
     parts.generator = &scene.CreateGameObject("InputColorGenerator").AddComponent<InputColorGenerator>();
     parts.generator->inputColorTemplate = PaletteTemplates::InputColorButton(s.palette.button);
     parts.generator->content = strip.content;

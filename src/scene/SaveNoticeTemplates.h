@@ -12,8 +12,8 @@ struct SaveNoticeLook {
     glm::vec2 size{640.0f, 84.0f};
     glm::vec2 position{0.0f, -230.0f}; // from the top centre, below the progress bar
     float fontSize = 40.0f;
-    engine::Color background{1.0f, 0.88f, 0.70f, 0.95f}; // soft amber
-    engine::Color textColor{0.45f, 0.25f, 0.15f, 1.0f};
+    engine::Color background{1.0f, 224 / 255.0f, 179 / 255.0f, 242 / 255.0f}; // soft amber
+    engine::Color textColor{115 / 255.0f, 64 / 255.0f, 38 / 255.0f, 1.0f};
 };
 
 class SaveNoticeTemplates {

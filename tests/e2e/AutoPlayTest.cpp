@@ -81,10 +81,12 @@ TEST_F(AutoPlay, WinsTheFirstThreeLevelsFromAFreshStart) {
     EXPECT_EQ(watcher.wins, 3) << "LevelWon once per level";
     EXPECT_EQ(watcher.unpaintedAtWin, 0);
     EXPECT_EQ(engine::PrefsStore::Main().GetInt("Level", 0), 4);
-    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 0u);
+    // A fresh start has no collection save file yet: that one warning, and nothing else.
+    EXPECT_EQ(log->Count(engine::LogLevel::Warning), 1u);
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "Save file not found in "));
     EXPECT_EQ(log->Count(engine::LogLevel::Error), 0u);
     for (const auto& r : log->Records()) {
-        if (r.level != engine::LogLevel::Info) {
+        if (r.level != engine::LogLevel::Info && !r.message.starts_with("Save file not found in ")) {
             ADD_FAILURE() << r.message;
         }
     }

@@ -32,7 +32,7 @@ constexpr int kFrames = 3600;
 // The hash of that run. The release and the sanitizer (Debug) builds agree on it. A change that
 // alters play on purpose (physics settings, a timing, the built-in player) changes it: check the
 // game still plays as intended, then put the printed value here in the same commit.
-constexpr uint64_t kGoldenHash = 0x6112d2a1904aab03ull;
+constexpr uint64_t kGoldenHash = 0x6674d42b0bf150b8ull;
 
 // FNV-1a, 64 bits.
 class Hash {

@@ -10,6 +10,7 @@
 #include "engine/PrefsStore.h"
 
 #include <gtest/gtest.h>
+#include <sqlite3.h>
 
 #include <chrono>
 #include <csignal>
@@ -62,6 +63,27 @@ std::optional<LevelProgressRecord> Stored(const std::filesystem::path& dir) {
     return text ? LevelProgressRecord::Decode(*text) : std::nullopt;
 }
 
+// The stored record, read through a read-only connection while the game may be writing (the
+// store is in WAL mode, so a reader never blocks the writer); nothing when it cannot be read yet.
+std::optional<LevelProgressRecord> Peek(const std::filesystem::path& dir) {
+    sqlite3* db = nullptr;
+    std::optional<LevelProgressRecord> out;
+    const std::string path = (dir / "prefs.sqlite3").string();
+    if (sqlite3_open_v2(path.c_str(), &db, SQLITE_OPEN_READONLY, nullptr) == SQLITE_OK) {
+        sqlite3_busy_timeout(db, 200);
+        sqlite3_stmt* st = nullptr;
+        if (sqlite3_prepare_v2(db, "SELECT value FROM prefs WHERE key = ?1", -1, &st, nullptr) == SQLITE_OK) {
+            sqlite3_bind_text(st, 1, Key.c_str(), -1, SQLITE_TRANSIENT);
+            if (sqlite3_step(st) == SQLITE_ROW && sqlite3_column_type(st, 0) == SQLITE_TEXT) {
+                out = LevelProgressRecord::Decode(reinterpret_cast<const char*>(sqlite3_column_text(st, 0)));
+            }
+        }
+        sqlite3_finalize(st);
+    }
+    sqlite3_close(db);
+    return out;
+}
+
 bool Contains(const LevelProgressRecord& big, const LevelProgressRecord& small) {
     if (big.painted.size() != small.painted.size()) {
         return false;
@@ -80,24 +102,32 @@ TEST(LevelProgressKill, AKilledGameResumesItsPictureExactly) {
     testing_support::TempDir data;
     const std::string dir = data.Path().string();
     std::mt19937 random(20261224);
-    std::uniform_int_distribution<int> waitMs(150, 600); // about 10 to 35 s of play headless
+    std::uniform_int_distribution<int> waitMs(0, 150); // up to about 10 s of play headless
 
     std::optional<LevelProgressRecord> last;
     int resumed = 0;
-    int slowdown = 0; // added to the wait after a run that painted nothing (a slow or busy machine)
     for (int run = 0; run < 8; ++run) {
         SCOPED_TRACE(run);
         const pid_t game = Start({"--headless", "--autoplay", "--seconds", "600", "--seed",
                                   std::to_string(run), "--data-dir", dir});
         ASSERT_GT(game, 0);
-        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(random) + slowdown));
+        // Waits for the game to store some progress beyond the last kill's (however slow the
+        // machine), then lets it play on for a random moment before the kill.
+        const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+        for (;;) {
+            const auto seen = Peek(data.Path());
+            if (seen && seen->PaintedCount() > 0 &&
+                (!last || seen->level != last->level || seen->PaintedCount() > last->PaintedCount())) {
+                break;
+            }
+            ASSERT_LT(std::chrono::steady_clock::now(), deadline) << "the game stored no progress";
+            std::this_thread::sleep_for(std::chrono::milliseconds(5));
+        }
+        std::this_thread::sleep_for(std::chrono::milliseconds(waitMs(random)));
         kill(game, SIGKILL);
         ASSERT_EQ(Wait(game), -SIGKILL) << "the game ended before it was killed";
 
         const auto now = Stored(data.Path());
-        const bool progressed =
-            now && (!last || now->level != last->level || now->PaintedCount() > last->PaintedCount());
-        slowdown = progressed ? slowdown : slowdown + 400;
         if (!now) {
             continue; // killed before the first level load wrote anything
         }

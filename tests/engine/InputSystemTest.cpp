@@ -1,5 +1,6 @@
 #include "support/SceneTest.h"
 
+#include "engine/Screen.h"
 #include "engine/input/Input.h"
 #include "engine/input/InputSystem.h"
 #include "engine/input/ScriptedInputSource.h"
@@ -195,4 +196,53 @@ TEST_F(InputSystem_, SdlSourceFollowsOneFamilyOfPointerEvents) {
     EXPECT_FALSE(Input::GetKeyDown(KeyCode::LeftArrow));
     EXPECT_TRUE(Input::GetKey(KeyCode::LeftArrow));
     events.clear();
+}
+
+TEST_F(InputSystem_, TheMouseWheelAddsUpWithinAFrameAndLastsOneFrame) {
+    std::vector<PlatformEvent> events;
+    auto source =
+        std::make_unique<SdlInputSource>([&events]() -> const std::vector<PlatformEvent>& { return events; },
+                                         []() { return glm::vec2(720, 1280); });
+    scene->AddSystem<InputSystem>(std::move(source));
+    auto wheel = [](float dx, float dy, bool fromTouch = false) {
+        PlatformEvent e;
+        e.type = PlatformEvent::Type::MouseWheel;
+        e.dx = dx;
+        e.dy = dy;
+        e.fromTouch = fromTouch;
+        return e;
+    };
+    events = {wheel(0, 1), wheel(0, 2), wheel(1, 0), wheel(0, 5, true)};
+    Step();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(1, 3)) << "a wheel made from touches is not a wheel";
+    events.clear();
+    Step();
+    EXPECT_EQ(Input::MouseScrollDelta(), glm::vec2(0, 0));
+}
+
+TEST_F(InputSystem_, ALetterboxedScreenTakesWindowPointsIntoItsOwnArea) {
+    std::vector<PlatformEvent> events;
+    scene->AddSystem<InputSystem>(std::make_unique<SdlInputSource>(
+        [&events]() -> const std::vector<PlatformEvent>& { return events; },
+        []() { return glm::vec2(engine::Screen::Width(), engine::Screen::Height()); }));
+    // window -> the game's area and its corner
+    struct Case {
+        glm::ivec2 window, area, corner;
+    };
+    for (const Case& c :
+         {Case{{1280, 720}, {405, 720}, {437, 0}}, Case{{720, 1280}, {720, 1280}, {0, 0}},
+          Case{{1000, 1000}, {563, 1000}, {218, 0}}, Case{{720, 2000}, {720, 1280}, {0, 360}}}) {
+        engine::Screen::SetWindowSize(c.window.x, c.window.y);
+        EXPECT_EQ(glm::ivec2(engine::Screen::Width(), engine::Screen::Height()), c.area) << c.window.x;
+        EXPECT_EQ(glm::ivec2(engine::Screen::OffsetX(), engine::Screen::OffsetY()), c.corner) << c.window.x;
+        PlatformEvent move;
+        move.type = PlatformEvent::Type::MouseMotion;
+        move.x = static_cast<float>(c.corner.x + 100);
+        move.y = static_cast<float>(c.corner.y + 50);
+        events = {move};
+        Step();
+        EXPECT_EQ(Input::MousePosition(), glm::vec2(100, 50)) << c.window.x;
+        EXPECT_EQ(Input::ScreenSize(), glm::vec2(c.area)) << c.window.x;
+    }
+    engine::Screen::SetSize(720, 1280);
 }

@@ -138,3 +138,23 @@ TEST_F(ScrollRect_, ContentOutsideTheViewportIsClippedForPointers) {
     scroll->SetHorizontalNormalizedPosition(100.0f / 1200.0f);
     EXPECT_EQ(names(290), (std::vector<std::string>{"Far", "Palette"}));
 }
+
+TEST_F(ScrollRect_, TheMouseWheelOverTheViewScrollsItWithinItsEdges) {
+    scroll->scrollSensitivity = 100.0f;
+    auto wheel = [this](glm::vec2 notches, float canvasX) {
+        pointer = {false, false, false, {540 + canvasX, 960}};
+        pointer.scroll = notches;
+        Step();
+    };
+    wheel({0, -3}, 0); // towards the user: shows more of the right
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().x, -300.0f);
+    wheel({1, 0}, 0); // a sideways wheel moves the same way as its turn
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().x, -400.0f);
+    wheel({0, 2}, 0);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().x, -200.0f);
+    wheel({0, 50}, 0);
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().x, 0.0f) << "held at the edge";
+    wheel({0, -3}, 400); // outside the view: nothing under the pointer takes it
+    EXPECT_FLOAT_EQ(content->AnchoredPosition().x, 0.0f);
+    EXPECT_EQ(clicks, 0);
+}

@@ -228,6 +228,27 @@ TEST_F(PipeControl, AFingerAlreadyDownWhenTheLevelStartsDragsAtOnce) {
     EXPECT_TRUE(mouth->Suck());
 }
 
+TEST_F(PipeControl, ALevelStartWithTheFingerUpBeginsNoDrag) {
+    // The pointer rests over the floor where the last finger was lifted.
+    input->Press(S(1, 1)).NextFrame();
+    Step(1);
+    Release();
+    ASSERT_FALSE(pipe->VacuumOn());
+    bl::GameData::gameStarted = false;
+    bl::EventsManager::OnLevelPreload();
+    bl::EventsManager::OnLevelStart();
+    EXPECT_FALSE(pipe->VacuumOn()) << "no finger is down";
+    // The tap that starts play, held still elsewhere: the start gate runs after the tube.
+    input->Press(S(-2, 2)).NextFrame();
+    Step(1);
+    bl::GameData::gameStarted = true;
+    for (int i = 0; i < 3; ++i) {
+        input->NextFrame();
+        Step(1);
+    }
+    ExpectAt(TubeAt(), {0, 0, 0});
+}
+
 TEST_F(PipeControl, SelectingAColourTintsTheTubeAndTheMouth) {
     const engine::Color green{0.2f, 0.8f, 0.3f, 1.0f};
     bl::EventsManager::OnColorSelected(green);

@@ -11,13 +11,17 @@
 
 #include "support/SceneTest.h"
 #include <glm/gtc/matrix_transform.hpp>
-
+#include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include <cstdlib>
 #include <filesystem>
 #include <fstream>
 #include <functional>
+#include <iterator>
 #include <string>
+#include <string_view>
+#include <vector>
 
 namespace fs = std::filesystem;
 using namespace engine;
@@ -115,6 +119,79 @@ TEST(Texture, MissingOrCorruptImagesWarnAndGiveNull) {
         LogCapture log;
         EXPECT_EQ(Texture::Load(name), nullptr) << name;
         EXPECT_TRUE(log.Contains(LogLevel::Warning, name)) << name;
+    }
+}
+
+// libstb's deflate (the one its PNG writer uses); stb_image_write.h declares it only with the
+// implementation. It returns a malloc'ed buffer.
+extern "C" unsigned char* stbi_zlib_compress(unsigned char* data, int dataLength, int* outLength,
+                                             int quality);
+
+namespace {
+
+// A PNG of the given header fields whose image data is `scanlines` deflated; CRCs are left zero
+// (the decoder does not check them).
+std::vector<unsigned char> MakePng(uint32_t width, uint32_t height, std::vector<unsigned char> scanlines,
+                                   uint32_t idatLengthOverride = 0) {
+    std::vector<unsigned char> png = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    const auto put32 = [&](uint32_t v) {
+        for (int shift = 24; shift >= 0; shift -= 8) {
+            png.push_back(static_cast<unsigned char>(v >> shift));
+        }
+    };
+    const auto chunk = [&](const char* type, const std::vector<unsigned char>& body, uint32_t length) {
+        put32(length);
+        png.insert(png.end(), type, type + 4);
+        png.insert(png.end(), body.begin(), body.end());
+        put32(0);
+    };
+    std::vector<unsigned char> header(13, 0);
+    for (int i = 0; i < 4; ++i) {
+        header[static_cast<size_t>(i)] = static_cast<unsigned char>(width >> (24 - 8 * i));
+        header[static_cast<size_t>(4 + i)] = static_cast<unsigned char>(height >> (24 - 8 * i));
+    }
+    header[8] = 8; // bits per channel
+    header[9] = 6; // RGBA
+    chunk("IHDR", header, 13);
+    int zlength = 0;
+    unsigned char* z = stbi_zlib_compress(scanlines.data(), static_cast<int>(scanlines.size()), &zlength, 8);
+    const std::vector<unsigned char> idat(z, z + zlength);
+    std::free(z);
+    chunk("IDAT", idat, idatLengthOverride != 0 ? idatLengthOverride : static_cast<uint32_t>(idat.size()));
+    chunk("IEND", {}, 0);
+    return png;
+}
+
+} // namespace
+
+// The decoder reserves what a chunk declares and inflates without a limit: a PNG is decoded only
+// when its chunks fit in the file and its data inflates to no more than its header's scanlines.
+TEST(Texture, PngsThatWouldAllocatePastTheirPictureAreRefused) {
+    const std::vector<unsigned char> twoByTwo(2 * (1 + 2 * 4), 0x7f);
+    struct Case {
+        const char* name;
+        std::vector<unsigned char> png;
+        const char* problem; // "" when it decodes
+    };
+    std::vector<unsigned char> zeroFilters = twoByTwo;
+    zeroFilters[0] = zeroFilters[9] = 0;
+    const Case cases[] = {
+        {"well-formed", MakePng(2, 2, zeroFilters), ""},
+        {"a chunk of 1.38 GB in a small file", MakePng(2, 2, zeroFilters, 0x5257830d), "runs past the end"},
+        {"4 MB of scanlines for a 2 x 2 picture", MakePng(2, 2, std::vector<unsigned char>(4 << 20, 0)),
+         "does not inflate"},
+        {"too wide", MakePng(5000, 1, zeroFilters), "more than 4096"},
+    };
+    for (const Case& c : cases) {
+        LogCapture log;
+        const auto texture = Texture::FromEncoded(c.png, c.name);
+        if (*c.problem == '\0') {
+            ASSERT_NE(texture, nullptr) << c.name;
+            EXPECT_EQ(texture->Width(), 2);
+        } else {
+            EXPECT_EQ(texture, nullptr) << c.name;
+            EXPECT_TRUE(log.Contains(LogLevel::Warning, c.problem)) << c.name;
+        }
     }
 }
 
@@ -265,4 +342,76 @@ TEST(NullRenderer, PlansInstancedBatchesPerMeshAndMaterial) {
     EXPECT_EQ(r.LastFrameStats().instances, 602);
     EXPECT_EQ(r.LastFrameStats().uiBatches, 1);
     EXPECT_FALSE(r.SaveScreenshot("/tmp/never.png"));
+}
+
+namespace {
+
+std::vector<unsigned char> GameFontBytes() {
+    std::ifstream in(fs::path(BEADLOOM_TEST_FIXTURES) / ".." / ".." / "assets" / "Fonts" / "GameFont.ttf",
+                     std::ios::binary);
+    return {std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>()};
+}
+
+// Offset of the table directory record whose tag is `tag`, or 0.
+size_t DirectoryRecord(const std::vector<unsigned char>& ttf, std::string_view tag) {
+    const size_t count = static_cast<size_t>(ttf[4]) << 8 | ttf[5];
+    for (size_t i = 0; i < count; ++i) {
+        if (std::string_view(reinterpret_cast<const char*>(ttf.data()) + 12 + 16 * i, 4) == tag) {
+            return 12 + 16 * i;
+        }
+    }
+    return 0;
+}
+
+size_t TableOffset(const std::vector<unsigned char>& ttf, size_t record) {
+    return static_cast<size_t>(ttf[record + 8]) << 24 | static_cast<size_t>(ttf[record + 9]) << 16 |
+           static_cast<size_t>(ttf[record + 10]) << 8 | ttf[record + 11];
+}
+
+void PutU16(std::vector<unsigned char>& ttf, size_t at, unsigned value) {
+    ttf[at] = static_cast<unsigned char>(value >> 8);
+    ttf[at + 1] = static_cast<unsigned char>(value);
+}
+
+} // namespace
+
+// stb_truetype reads kerning from GPOS (or kern when there is no GPOS) without bounds checks, so
+// the check follows every offset it would follow.
+TEST(SdfFont, CheckRefusesKerningTablesThatPointOutside) {
+    const std::vector<unsigned char> good = GameFontBytes();
+    ASSERT_GT(good.size(), 1000u);
+    const size_t gposRecord = DirectoryRecord(good, "GPOS");
+    ASSERT_NE(gposRecord, 0u);
+    const size_t gpos = TableOffset(good, gposRecord);
+    EXPECT_EQ(SdfFont::CheckTrueType(good), "");
+
+    struct Case {
+        const char* name;
+        std::function<void(std::vector<unsigned char>&)> damage;
+        const char* problem;
+    };
+    const Case cases[] = {
+        {"lookup list beyond GPOS", [&](auto& ttf) { PutU16(ttf, gpos + 8, 0xfffe); }, "lookup list"},
+        {"lookup beyond GPOS",
+         [&](auto& ttf) {
+             const size_t list = gpos + (static_cast<size_t>(ttf[gpos + 8]) << 8 | ttf[gpos + 9]);
+             PutU16(ttf, list + 2, 0xfff0);
+         },
+         "GPOS lookup 0"},
+        {"GPOS shorter than its header", [&](auto& ttf) { PutU16(ttf, gposRecord + 14, 6); }, "too short"},
+        // Without GPOS the kern table is read: 65,535 pairs do not fit in it.
+        {"kern pairs beyond kern",
+         [&](auto& ttf) {
+             std::copy_n("kern", 4, ttf.begin() + static_cast<std::ptrdiff_t>(gposRecord));
+             PutU16(ttf, gpos + 2, 1);
+             PutU16(ttf, gpos + 8, 1);
+             PutU16(ttf, gpos + 10, 0xffff);
+         },
+         "kern pairs"},
+    };
+    for (const Case& c : cases) {
+        std::vector<unsigned char> ttf = good;
+        c.damage(ttf);
+        EXPECT_THAT(SdfFont::CheckTrueType(ttf), ::testing::HasSubstr(c.problem)) << c.name;
+    }
 }

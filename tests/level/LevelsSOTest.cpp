@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+using beadloom::ColorGrid;
 using beadloom::Level;
 using beadloom::LevelsSO;
 using beadloom::XMLLoader;
@@ -54,6 +55,36 @@ TEST(LevelsSO, SplitsRowsKeepingEmptyPieces) {
         std::vector<std::string> expected{"kept"};
         expected.insert(expected.end(), c.cells.begin(), c.cells.end());
         EXPECT_EQ(cells, expected) << '"' << c.row << '"';
+        ColorGrid grid(std::vector<std::string>{"kept"});
+        LevelsSO::SplitRow(c.row, grid);
+        EXPECT_EQ(grid.ToStrings(), expected) << '"' << c.row << '"';
+    }
+}
+
+// The packed grid gives back every cell exactly as written, whichever way it is stored, across
+// more cells than one word of its "kept as written" bits covers.
+TEST(ColorGrid, GivesBackEveryCellAsWritten) {
+    const std::vector<std::string> spellings = {"4a90e2ff",
+                                                "00000000",
+                                                "ffffffff",
+                                                "4A90E2FF",
+                                                "4a90e2f",
+                                                "4a90e2ff0",
+                                                "",
+                                                "ffffff00",
+                                                "zz90e2ff",
+                                                "4a90 2ff",
+                                                std::string("4a90\0e2f", 8),
+                                                "0123456789abcdef"};
+    std::vector<std::string> cells;
+    for (int k = 0; k < Level::GridCells; ++k) {
+        cells.push_back(spellings[static_cast<size_t>(k * 7) % spellings.size()]);
+    }
+    const ColorGrid grid(cells);
+    ASSERT_EQ(grid.size(), cells.size());
+    EXPECT_EQ(grid.ToStrings(), cells);
+    for (size_t k = 0; k < cells.size(); ++k) {
+        EXPECT_EQ(Level::IsPaintableCell(grid[k]), Level::IsPaintableCell(cells[k])) << k;
     }
 }
 
@@ -151,7 +182,7 @@ TEST(Level, OwnsACopyOfItsGrid) {
     const Level level(4, "id", "cat", "Name", "bg", "ffffff", "000000", grid);
     grid[0] = "changed";
     grid.push_back("more");
-    EXPECT_EQ(level.LevelColorGrid(), (std::vector<std::string>{"aabbccff", "ffffff00"}));
+    EXPECT_EQ(level.LevelColorGrid().ToStrings(), (std::vector<std::string>{"aabbccff", "ffffff00"}));
     EXPECT_FALSE(level.IsEmpty());
 }
 

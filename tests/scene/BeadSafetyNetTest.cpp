@@ -6,8 +6,10 @@
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/SphereCollider.h"
+#include "engine/render/MeshRenderer.h"
 #include "gameplay/PelletMove.h"
 #include "gameplay/PelletSetup.h"
+#include "level/ImagePixel.h"
 #include "support/GameTest.h"
 
 #include <btBulletCollisionCommon.h>
@@ -37,6 +39,7 @@ protected:
         bead.transform().SetPosition(at);
         bead.AddComponent<engine::Rigidbody>();
         bead.AddComponent<engine::SphereCollider>();
+        scene->CreateGameObject("Model", &bead.transform()).AddComponent<engine::MeshRenderer>();
         auto& setup = bead.AddComponent<PelletSetup>();
         bead.AddComponent<PelletMove>();
         setup.SetForPoolUse();
@@ -62,19 +65,43 @@ TEST_F(BeadSafetyNet_, PutsBackBeadsThatLeaveTheFloorAndLeavesTheOthersAlone) {
     EXPECT_GE(net->Rescued(), 2);
 }
 
-TEST_F(BeadSafetyNet_, DropsABeadThatStoppedOnItsWay) {
+TEST_F(BeadSafetyNet_, DropsABeadThatStoppedInTheTubeAndShowsItAgain) {
     engine::GameObject& bead = Bead({0, 3, 0});
     auto* move = bead.GetComponent<PelletMove>();
     auto* body = bead.GetComponent<engine::Rigidbody>();
+    auto* look = bead.GetComponentInChildren<engine::MeshRenderer>();
     body->SetIsKinematic(true);
     body->SetUseGravity(false);
+    look->visible = false;   // hidden inside the tube
     move->SetIsMoving(true); // taken in, but nothing carries it on
     StepSeconds(1.0);
     EXPECT_TRUE(move->IsMoving()) << "a bead on its way for a second is fine";
     StepSeconds(1.5);
     EXPECT_FALSE(move->IsMoving());
     EXPECT_FALSE(body->IsKinematic()) << "back in play, it falls to the floor";
-    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "stuck on its way"));
+    EXPECT_TRUE(look->visible) << "back on the floor, it is seen";
+    EXPECT_TRUE(log->Contains(engine::LogLevel::Warning, "stuck in the tube"));
     StepSeconds(2.0);
     EXPECT_LT(bead.transform().Position().y, 1.0f);
+}
+
+TEST_F(BeadSafetyNet_, NeverDropsABeadOnItsFlightToItsPixel) {
+    engine::GameObject& pixelObject = scene->CreateGameObject("ImagePixel");
+    pixelObject.transform().SetPosition({0, 3, 12});
+    auto& pixel = pixelObject.AddComponent<ImagePixel>();
+    engine::GameObject& bead = Bead({0, 3, 0});
+    auto* move = bead.GetComponent<PelletMove>();
+    auto* body = bead.GetComponent<engine::Rigidbody>();
+    body->SetIsKinematic(true);
+    body->SetUseGravity(false);
+    move->forceToMove = 1.0f; // 2 units a second: a flight of 6 s, longer than stuckSeconds
+    move->SetIsMoving(true);
+    move->MoveToPixel(pixel);
+    StepSeconds(4.0);
+    EXPECT_TRUE(move->IsFlying()) << "still on its way after twice stuckSeconds";
+    EXPECT_GT(bead.transform().Position().z, 7.0f);
+    StepSeconds(3.0);
+    EXPECT_FALSE(move->IsMoving());
+    EXPECT_TRUE(pixel.Painted()) << "the flight ended at its pixel";
+    EXPECT_EQ(net->Rescued(), 0);
 }

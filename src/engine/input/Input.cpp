@@ -45,6 +45,10 @@ glm::vec2 Input::PointerDelta() {
     return S().delta;
 }
 
+glm::vec2 Input::MouseScrollDelta() {
+    return S().scroll;
+}
+
 int Input::TouchCount() {
     return S().held && S().touch ? 1 : 0;
 }

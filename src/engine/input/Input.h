@@ -32,6 +32,8 @@ public:
     // Pointer motion of this frame, in pixels (hovering counts for a mouse).
     static glm::vec2 PointerDelta();
     static float PointerDeltaX() { return PointerDelta().x; }
+    // Mouse wheel turned during this frame, in notches: y > 0 away from the user, x > 0 right.
+    static glm::vec2 MouseScrollDelta();
     // Fingers on the screen: 1 while the pointer is a finger and held, else 0.
     static int TouchCount();
 
@@ -60,6 +62,7 @@ private:
     struct State {
         glm::vec2 position{0.0f};
         glm::vec2 delta{0.0f};
+        glm::vec2 scroll{0.0f};
         bool held = false;
         bool down = false;
         bool up = false;

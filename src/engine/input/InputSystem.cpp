@@ -16,6 +16,7 @@ void InputSystem::SampleInput() {
     s.down = false;
     s.up = false;
     s.delta = glm::vec2(0.0f);
+    s.scroll = glm::vec2(0.0f);
     s.keyDown.fill(false);
     s.keyUp.fill(false);
     if (!_source) {
@@ -41,6 +42,7 @@ void InputSystem::SampleInput() {
             }
             break;
         case InputEvent::Type::PointerMove: s.position = e.position; break;
+        case InputEvent::Type::Scroll: s.scroll += e.scroll; break;
         case InputEvent::Type::PointerUp:
             if (s.held && s.down) {
                 defer = true;

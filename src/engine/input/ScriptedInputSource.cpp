@@ -59,6 +59,11 @@ ScriptedInputSource& ScriptedInputSource::Drag(glm::vec2 from, glm::vec2 to, int
     return Release();
 }
 
+ScriptedInputSource& ScriptedInputSource::Scroll(glm::vec2 notches) {
+    WriteFrame().push_back(InputEvent::Scroll(notches));
+    return *this;
+}
+
 ScriptedInputSource& ScriptedInputSource::KeyDown(KeyCode key) {
     WriteFrame().push_back(InputEvent::Key(key, true));
     if (std::find(_keysHeld.begin(), _keysHeld.end(), key) == _keysHeld.end()) {

@@ -31,6 +31,8 @@ public:
     // Press at `from`, move in even steps over `frames` frames, release at `to` (after the last
     // frame the script continues in the frame of the release).
     ScriptedInputSource& Drag(glm::vec2 from, glm::vec2 to, int frames, bool touch = true);
+    // Turns the mouse wheel by `notches` (y > 0 away from the user) where the pointer is.
+    ScriptedInputSource& Scroll(glm::vec2 notches);
     ScriptedInputSource& KeyDown(KeyCode key);
     ScriptedInputSource& KeyUp(KeyCode key);
     ScriptedInputSource& KeyPress(KeyCode key) { return KeyDown(key).KeyUp(key); }

@@ -1,5 +1,6 @@
 #include "engine/input/SdlInputSource.h"
 
+#include "engine/Screen.h"
 #include "engine/platform/Window.h"
 
 #include <SDL.h>
@@ -25,9 +26,10 @@ KeyCode KeyFromSdl(int32_t key) {
 
 SdlInputSource::SdlInputSource(const Window& window)
     : SdlInputSource([&window]() -> const std::vector<PlatformEvent>& { return window.Events(); },
-                     [&window]() {
-                         return glm::vec2(static_cast<float>(window.DrawableWidth()),
-                                          static_cast<float>(window.DrawableHeight()));
+                     []() {
+                         // The game's screen: the window's letterboxed portrait area.
+                         return glm::vec2(static_cast<float>(Screen::Width()),
+                                          static_cast<float>(Screen::Height()));
                      }) {}
 
 SdlInputSource::SdlInputSource(std::function<const std::vector<PlatformEvent>&()> events,
@@ -49,7 +51,9 @@ glm::vec2 SdlInputSource::ScreenSize() const {
 
 void SdlInputSource::Translate(const PlatformEvent& e, std::vector<InputEvent>& out) {
     using T = PlatformEvent::Type;
-    const glm::vec2 p(e.x, e.y);
+    // Window pixels to the game's screen (the window's letterboxed area; the same when unboxed).
+    const glm::vec2 p(e.x - static_cast<float>(Screen::OffsetX()),
+                      e.y - static_cast<float>(Screen::OffsetY()));
     switch (e.type) {
     case T::MouseDown:
         if (!e.fromTouch && e.button == SDL_BUTTON_LEFT && _family == Family::None) {
@@ -95,6 +99,11 @@ void SdlInputSource::Translate(const PlatformEvent& e, std::vector<InputEvent>& 
     case T::KeyUp:
         if (KeyFromSdl(e.key) != KeyCode::None) {
             out.push_back(InputEvent::Key(KeyFromSdl(e.key), false));
+        }
+        break;
+    case T::MouseWheel:
+        if (!e.fromTouch) {
+            out.push_back(InputEvent::Scroll({e.dx, e.dy}));
         }
         break;
     case T::Quit:

@@ -18,7 +18,8 @@ class Window;
 // (a mouse with SDL_HINT_MOUSE_TOUCH_EVENTS on, or a touch screen that also synthesises mouse
 // events, reports every press twice). Mouse events synthesised from touches are always ignored:
 // fingers are read directly. Further fingers are ignored (no multi-touch). Key repeats are
-// ignored.
+// ignored. Positions are moved from window pixels into the game's screen (engine::Screen's
+// letterboxed area, whose corner is OffsetX, OffsetY).
 class SdlInputSource final : public IInputSource {
 public:
     // Reads `window.Events()`: pump the window once per frame, before the frame runs.

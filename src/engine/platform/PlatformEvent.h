@@ -19,6 +19,7 @@ struct PlatformEvent {
         FingerMotion, // fingerId, x, y, dx, dy
         KeyDown,      // key, repeat
         KeyUp,        // key
+        MouseWheel,   // dx, dy: notches (dy > 0 away from the user, dx > 0 to the right)
     };
 
     Type type = Type::Quit;

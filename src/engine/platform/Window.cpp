@@ -244,6 +244,14 @@ void Window::PumpEvents() {
             p.dx = e.tfinger.dx * static_cast<float>(_width);
             p.dy = e.tfinger.dy * static_cast<float>(_height);
             break;
+        case SDL_MOUSEWHEEL: {
+            p.type = PlatformEvent::Type::MouseWheel;
+            const float flip = e.wheel.direction == SDL_MOUSEWHEEL_FLIPPED ? -1.0f : 1.0f;
+            p.dx = static_cast<float>(e.wheel.x) * flip;
+            p.dy = static_cast<float>(e.wheel.y) * flip;
+            p.fromTouch = e.wheel.which == SDL_TOUCH_MOUSEID;
+            break;
+        }
         case SDL_KEYDOWN:
         case SDL_KEYUP:
             p.type = e.type == SDL_KEYDOWN ? PlatformEvent::Type::KeyDown : PlatformEvent::Type::KeyUp;

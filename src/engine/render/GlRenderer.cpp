@@ -201,22 +201,36 @@ void GlRenderer::ResolveToTarget(int width, int height) {
 }
 
 void GlRenderer::Execute(const FramePlan& plan) {
-    _lastWidth = plan.width;
-    _lastHeight = plan.height;
-    BindDrawBuffer(plan.width, plan.height);
-    glViewport(0, 0, plan.width, plan.height);
+    const int targetWidth = std::max(plan.targetWidth, plan.width);
+    const int targetHeight = std::max(plan.targetHeight, plan.height);
+    _lastWidth = targetWidth;
+    _lastHeight = targetHeight;
+    BindDrawBuffer(targetWidth, targetHeight);
     glDisable(GL_SCISSOR_TEST);
     glDepthMask(GL_TRUE);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_TRUE);
     // The frame is opaque: alpha is cleared to 1 and never written, so a compositor never shows
     // the window through.
+    glClearDepthf(1.0f);
+    const bool boxed = targetWidth != plan.width || targetHeight != plan.height;
+    if (boxed) {
+        glViewport(0, 0, targetWidth, targetHeight);
+        const glm::vec4 bars = Premultiplied(plan.barColor);
+        glClearColor(bars.r, bars.g, bars.b, 1.0f);
+        glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+        glEnable(GL_SCISSOR_TEST);
+    }
+    // GL counts rows from the bottom; the plan's corner is from the top.
+    const int viewportY = targetHeight - plan.viewportY - plan.height;
+    glViewport(plan.viewportX, viewportY, plan.width, plan.height);
+    glScissor(plan.viewportX, viewportY, plan.width, plan.height);
     const glm::vec4 clear = Premultiplied(plan.clearColor);
     glClearColor(clear.r, clear.g, clear.b, 1.0f);
-    glClearDepthf(1.0f);
     glClear(GL_COLOR_BUFFER_BIT | GL_DEPTH_BUFFER_BIT);
+    glDisable(GL_SCISSOR_TEST);
     glColorMask(GL_TRUE, GL_TRUE, GL_TRUE, GL_FALSE);
     if (!IsReady()) {
-        ResolveToTarget(plan.width, plan.height);
+        ResolveToTarget(targetWidth, targetHeight);
         return;
     }
 
@@ -255,7 +269,7 @@ void GlRenderer::Execute(const FramePlan& plan) {
     DrawUi(plan, plan.screenUi, plan.worldUi.size());
     glDepthMask(GL_TRUE);
     glBindVertexArray(0);
-    ResolveToTarget(plan.width, plan.height);
+    ResolveToTarget(targetWidth, targetHeight);
 }
 
 void GlRenderer::Draw3D(const FramePlan& plan, const std::vector<Batch3D>& batches) {

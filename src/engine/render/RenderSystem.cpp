@@ -12,6 +12,10 @@ namespace engine {
 void RenderSystem::Render() {
     const SceneCamera* camera = SceneCamera::Main();
     const Color clear = camera != nullptr ? camera->backgroundColor : Color(0.1f, 0.1f, 0.12f, 1.0f);
+    // Bars around a letterboxed screen: the background, a shade darker.
+    const Color bars(clear.r * 0.85f, clear.g * 0.85f, clear.b * 0.85f, 1.0f);
+    _renderer.SetTargetLayout(Screen::WindowWidth(), Screen::WindowHeight(), Screen::OffsetX(),
+                              Screen::OffsetY(), bars);
     _renderer.BeginFrame(Screen::Width(), Screen::Height(), clear);
     if (camera != nullptr) {
         _renderer.SetCamera(camera->ToCamera());

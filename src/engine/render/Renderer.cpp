@@ -19,6 +19,15 @@ bool SameBatch(const Mesh* meshA, const Material3D& a, const Mesh* meshB, const 
 
 } // namespace
 
+void Renderer::SetTargetLayout(int targetWidth, int targetHeight, int viewportX, int viewportY,
+                               Color barColor) {
+    _targetWidth = targetWidth;
+    _targetHeight = targetHeight;
+    _viewportX = viewportX;
+    _viewportY = viewportY;
+    _barColor = barColor;
+}
+
 void Renderer::BeginFrame(int viewportWidth, int viewportHeight, Color clearColor) {
     assert(!_inFrame && "BeginFrame twice without EndFrame");
     _inFrame = true;
@@ -89,6 +98,13 @@ void Renderer::Plan() {
     FramePlan& plan = _plan;
     plan.width = _viewportWidth;
     plan.height = _viewportHeight;
+    const bool boxed = _targetWidth >= _viewportWidth && _targetHeight >= _viewportHeight &&
+                       (_targetWidth > _viewportWidth || _targetHeight > _viewportHeight);
+    plan.targetWidth = boxed ? _targetWidth : _viewportWidth;
+    plan.targetHeight = boxed ? _targetHeight : _viewportHeight;
+    plan.viewportX = boxed ? std::clamp(_viewportX, 0, _targetWidth - _viewportWidth) : 0;
+    plan.viewportY = boxed ? std::clamp(_viewportY, 0, _targetHeight - _viewportHeight) : 0;
+    plan.barColor = _barColor;
     plan.clearColor = _clearColor;
     plan.camera = _camera;
     plan.light = _light;

@@ -80,6 +80,10 @@ class Renderer {
 public:
     virtual ~Renderer() = default;
 
+    // Where the viewport of the next frames sits in a larger target (a letterboxed window):
+    // the target's size, the viewport's top-left corner (y down) and the colour of the bars.
+    // Unset (or a target no larger than the viewport): the viewport is the whole target.
+    void SetTargetLayout(int targetWidth, int targetHeight, int viewportX, int viewportY, Color barColor);
     void BeginFrame(int viewportWidth, int viewportHeight, Color clearColor);
     void SetCamera(const Camera& camera) { _camera = camera; }
     const Camera& GetCamera() const { return _camera; }
@@ -137,8 +141,15 @@ protected:
         glm::mat4 model{1.0f};
     };
     struct FramePlan {
-        int width = 0;
+        int width = 0; // the viewport the scene is drawn into
         int height = 0;
+        // The whole target (window) and the viewport's top-left corner in it (y down); the rest
+        // of the target is cleared to barColor.
+        int targetWidth = 0;
+        int targetHeight = 0;
+        int viewportX = 0;
+        int viewportY = 0;
+        Color barColor;
         Color clearColor;
         Camera camera;
         DirectionalLight light;
@@ -168,6 +179,11 @@ private:
     bool _inFrame = false;
     int _viewportWidth = 0;
     int _viewportHeight = 0;
+    int _targetWidth = 0;
+    int _targetHeight = 0;
+    int _viewportX = 0;
+    int _viewportY = 0;
+    Color _barColor;
     Color _clearColor;
     Camera _camera;
     DirectionalLight _light;

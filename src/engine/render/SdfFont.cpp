@@ -185,7 +185,227 @@ std::string CheckGlyph(const std::vector<unsigned char>& ttf, const TableRange& 
     }
 }
 
+// Reads of big-endian numbers at offsets inside one table, each checked against the table's
+// length; offsets are 64-bit so sums of 16-bit offsets never wrap.
+class TableReader {
+public:
+    TableReader(const unsigned char* table, uint64_t length) : _table(table), _length(length) {}
+    bool Holds(uint64_t at, uint64_t bytes) const { return at <= _length && bytes <= _length - at; }
+    uint32_t U16At(uint64_t at) const { return U16(_table + at); }
+
+private:
+    const unsigned char* _table;
+    uint64_t _length;
+};
+
+// The kern table as stb_truetype reads it: the first subtable's header and, when that subtable is
+// horizontal, its array of pairs (binary searched).
+std::string CheckKern(const TableReader& kern) {
+    if (!kern.Holds(0, 4)) {
+        return "the kern table is too short";
+    }
+    if (kern.U16At(2) < 1) {
+        return {};
+    }
+    if (!kern.Holds(0, 12)) {
+        return "the kern table is too short for its first subtable";
+    }
+    if (kern.U16At(8) != 1) {
+        return {};
+    }
+    if (!kern.Holds(18, 6 * static_cast<uint64_t>(kern.U16At(10)))) {
+        return "the kern pairs run past the kern table";
+    }
+    return {};
+}
+
+// A coverage table of a pair adjustment subtable: its records must fit, and `maxIndex` becomes the
+// largest coverage index a lookup can answer (-1 when none).
+std::string CheckCoverage(const TableReader& gpos, uint64_t at, int64_t& maxIndex) {
+    maxIndex = -1;
+    if (!gpos.Holds(at, 4)) {
+        return gpos.Holds(at, 2) && gpos.U16At(at) != 1 && gpos.U16At(at) != 2
+                   ? std::string()
+                   : std::string("a GPOS coverage table lies outside the GPOS table");
+    }
+    const uint32_t format = gpos.U16At(at);
+    const uint64_t count = gpos.U16At(at + 2);
+    if (format == 1) {
+        if (!gpos.Holds(at + 4, 2 * count)) {
+            return "a GPOS coverage table's glyphs run past the GPOS table";
+        }
+        maxIndex = static_cast<int64_t>(count) - 1;
+    } else if (format == 2) {
+        if (!gpos.Holds(at + 4, 6 * count)) {
+            return "a GPOS coverage table's ranges run past the GPOS table";
+        }
+        for (uint64_t r = 0; r < count; ++r) {
+            const uint64_t record = at + 4 + 6 * r;
+            const int64_t start = gpos.U16At(record);
+            const int64_t end = gpos.U16At(record + 2);
+            if (start <= end) {
+                maxIndex = std::max<int64_t>(maxIndex, gpos.U16At(record + 4) + end - start);
+            }
+        }
+    }
+    return {};
+}
+
+// A class definition table: its records must fit (an unknown format answers "malformed", which
+// stb_truetype treats as no kerning).
+std::string CheckClassDef(const TableReader& gpos, uint64_t at) {
+    if (!gpos.Holds(at, 2)) {
+        return "a GPOS class definition lies outside the GPOS table";
+    }
+    const uint32_t format = gpos.U16At(at);
+    if (format == 1) {
+        if (!gpos.Holds(at, 6) || !gpos.Holds(at + 6, 2 * static_cast<uint64_t>(gpos.U16At(at + 4)))) {
+            return "a GPOS class definition runs past the GPOS table";
+        }
+    } else if (format == 2) {
+        if (!gpos.Holds(at, 4) || !gpos.Holds(at + 4, 6 * static_cast<uint64_t>(gpos.U16At(at + 2)))) {
+            return "a GPOS class definition runs past the GPOS table";
+        }
+    }
+    return {};
+}
+
+// The GPOS table as stb_truetype reads it for kerning: the lookup list, every lookup's header and
+// subtable offsets, and for pair adjustment subtables (the only ones it follows) the coverage,
+// pair sets or class definitions and class records, each at every index a lookup can reach.
+std::string CheckGpos(const TableReader& gpos) {
+    if (!gpos.Holds(0, 4)) {
+        return "the GPOS table is too short";
+    }
+    if (gpos.U16At(0) != 1 || gpos.U16At(2) != 0) {
+        return {}; // a version stb_truetype does not read
+    }
+    if (!gpos.Holds(0, 10)) {
+        return "the GPOS table is too short";
+    }
+    const uint64_t lookupList = gpos.U16At(8);
+    if (!gpos.Holds(lookupList, 2) ||
+        !gpos.Holds(lookupList + 2, 2 * static_cast<uint64_t>(gpos.U16At(lookupList)))) {
+        return "the GPOS lookup list runs past the GPOS table";
+    }
+    const uint32_t lookupCount = gpos.U16At(lookupList);
+    for (uint32_t i = 0; i < lookupCount; ++i) {
+        const uint64_t lookup = lookupList + gpos.U16At(lookupList + 2 + 2 * static_cast<uint64_t>(i));
+        if (!gpos.Holds(lookup, 6)) {
+            return fmt::format("GPOS lookup {} lies outside the GPOS table", i);
+        }
+        const uint64_t subtableCount = gpos.U16At(lookup + 4);
+        if (gpos.U16At(lookup) != 2) {
+            continue;
+        }
+        if (!gpos.Holds(lookup + 6, 2 * subtableCount)) {
+            return fmt::format("GPOS lookup {}: its subtables run past the GPOS table", i);
+        }
+        for (uint64_t s = 0; s < subtableCount; ++s) {
+            const uint64_t table = lookup + gpos.U16At(lookup + 6 + 2 * s);
+            if (!gpos.Holds(table, 8)) {
+                return fmt::format("GPOS lookup {}: subtable {} lies outside the GPOS table", i, s);
+            }
+            int64_t maxCoverage = -1;
+            if (std::string problem = CheckCoverage(gpos, table + gpos.U16At(table + 2), maxCoverage);
+                !problem.empty()) {
+                return problem;
+            }
+            const uint32_t posFormat = gpos.U16At(table);
+            if (maxCoverage < 0 || gpos.U16At(table + 4) != 4 || gpos.U16At(table + 6) != 0) {
+                continue; // never reached, or a value format it does not read
+            }
+            if (posFormat == 1) {
+                // The pair set's offset and count are read for any coverage index, before the
+                // index is compared with the pair set count.
+                const uint64_t pairSetCount = gpos.U16At(table + 8);
+                const uint64_t reach = static_cast<uint64_t>(maxCoverage) + 1;
+                if (!gpos.Holds(table + 10, 2 * reach)) {
+                    return fmt::format("GPOS lookup {}: pair set offsets run past the GPOS table", i);
+                }
+                for (uint64_t c = 0; c < reach; ++c) {
+                    const uint64_t set = table + gpos.U16At(table + 10 + 2 * c);
+                    if (!gpos.Holds(set, 2) ||
+                        (c < pairSetCount &&
+                         !gpos.Holds(set + 2, 4 * static_cast<uint64_t>(gpos.U16At(set))))) {
+                        return fmt::format("GPOS lookup {}: pair set {} runs past the GPOS table", i, c);
+                    }
+                }
+            } else if (posFormat == 2) {
+                if (!gpos.Holds(table, 16)) {
+                    return fmt::format("GPOS lookup {}: subtable {} is too short", i, s);
+                }
+                for (const uint64_t classDef :
+                     {table + gpos.U16At(table + 8), table + gpos.U16At(table + 10)}) {
+                    if (std::string problem = CheckClassDef(gpos, classDef); !problem.empty()) {
+                        return problem;
+                    }
+                }
+                const uint64_t records =
+                    2 * static_cast<uint64_t>(gpos.U16At(table + 12)) * gpos.U16At(table + 14);
+                if (!gpos.Holds(table + 16, records)) {
+                    return fmt::format("GPOS lookup {}: class records run past the GPOS table", i);
+                }
+            }
+        }
+    }
+    return {};
+}
+
 } // namespace
+
+// The format 4 lookup of stb_truetype, followed for every character it can be asked for: its
+// binary search trusts the subtable's searchRange, entrySelector and rangeShift, and a segment's
+// idRangeOffset points anywhere, so every read it would make must lie inside the subtable.
+std::string CheckCmapFormat4(const TableReader& sub) {
+    const uint64_t segments = sub.U16At(6) >> 1;
+    const uint64_t rangeShift = (sub.U16At(12) >> 1) * 2;
+    const uint64_t endCount = 14;
+    const auto readable = [&](uint64_t at) { return sub.Holds(at, 2); };
+    for (uint32_t cp = 0; cp <= 0xffff; ++cp) {
+        uint64_t searchRange = sub.U16At(8) >> 1;
+        uint32_t entrySelector = sub.U16At(10);
+        uint64_t search = endCount;
+        if (!readable(search + rangeShift)) {
+            return "the cmap format 4 search runs past its subtable";
+        }
+        if (cp >= sub.U16At(search + rangeShift)) {
+            search += rangeShift;
+        }
+        search -= 2;
+        for (; entrySelector != 0; --entrySelector) {
+            searchRange >>= 1;
+            if (!readable(search + searchRange * 2)) {
+                return "the cmap format 4 search runs past its subtable";
+            }
+            if (cp > sub.U16At(search + searchRange * 2)) {
+                search += searchRange * 2;
+            }
+            if (searchRange == 0) {
+                break; // the remaining steps read the same entry and move nowhere
+            }
+        }
+        search += 2;
+        const uint64_t item = static_cast<uint16_t>((search - endCount) >> 1);
+        const uint64_t startAt = 14 + segments * 2 + 2 + 2 * item;
+        const uint64_t rangeAt = 14 + segments * 6 + 2 + 2 * item;
+        if (!readable(startAt) || !readable(endCount + 2 * item)) {
+            return "the cmap format 4 search runs past its subtable";
+        }
+        const uint32_t start = sub.U16At(startAt);
+        if (cp < start || cp > sub.U16At(endCount + 2 * item)) {
+            continue;
+        }
+        if (!readable(rangeAt) || !readable(14 + segments * 4 + 2 + 2 * item)) {
+            return "a cmap format 4 segment lies outside its subtable";
+        }
+        const uint64_t offset = sub.U16At(rangeAt);
+        if (offset != 0 && !readable(offset + (cp - start) * 2 + rangeAt)) {
+            return "a cmap format 4 glyph index lies outside its subtable";
+        }
+    }
+    return {};
+}
 
 std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
     const uint64_t size = ttf.size();
@@ -276,10 +496,29 @@ std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
     if (4 + 8 * static_cast<uint64_t>(encodings) > cmap.length) {
         return "the cmap encoding records run past the cmap table";
     }
+    // stb_truetype maps characters through the last Unicode subtable (platform 0, or platform 3
+    // with encoding 1 or 10) and asserts on one of a format it cannot read.
+    int64_t chosen = -1;
+    for (uint32_t i = 0; i < encodings; ++i) {
+        const unsigned char* record = data + cmap.offset + 4 + 8 * i;
+        const uint32_t platform = U16(record);
+        const uint32_t encoding = U16(record + 2);
+        if (platform == 0 || (platform == 3 && (encoding == 1 || encoding == 10))) {
+            chosen = i;
+        }
+    }
     for (uint32_t i = 0; i < encodings; ++i) {
         const uint64_t sub = U32(data + cmap.offset + 4 + 8 * i + 4);
         if (sub + 8 > cmap.length) {
             return "a cmap subtable lies outside the cmap table";
+        }
+        if (static_cast<int64_t>(i) == chosen) {
+            const uint32_t chosenFormat = U16(data + cmap.offset + sub);
+            if (chosenFormat != 0 && chosenFormat != 4 && chosenFormat != 6 && chosenFormat != 12 &&
+                chosenFormat != 13) {
+                return fmt::format("the Unicode cmap subtable has format {}, which cannot be read",
+                                   chosenFormat);
+            }
         }
         const unsigned char* p = data + cmap.offset + sub;
         const uint32_t format = U16(p);
@@ -297,6 +536,11 @@ std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
         if (format == 4 && 16 + 4 * static_cast<uint64_t>(U16(p + 6)) > length) {
             return "cmap subtable of format 4 is shorter than its segments";
         }
+        if (format == 4 && static_cast<int64_t>(i) == chosen) {
+            if (std::string problem = CheckCmapFormat4(TableReader(p, length)); !problem.empty()) {
+                return problem;
+            }
+        }
         if (format == 12 || format == 13) {
             if (length < 16 || 16 + 12 * static_cast<uint64_t>(U32(p + 12)) > length) {
                 return "cmap subtable of format 12 is shorter than its groups";
@@ -308,6 +552,15 @@ std::string SdfFont::CheckTrueType(const std::vector<unsigned char>& ttf) {
         if (format == 0 && length < 262) {
             return "cmap subtable of format 0 is too short";
         }
+    }
+    // Kerning: stb_truetype reads GPOS when the font has one, else kern.
+    const TableRange& kern = tables[7];
+    const TableRange& gpos = tables[8];
+    if (gpos.found) {
+        return CheckGpos(TableReader(data + gpos.offset, gpos.length));
+    }
+    if (kern.found) {
+        return CheckKern(TableReader(data + kern.offset, kern.length));
     }
     return {};
 }
@@ -375,7 +628,10 @@ std::shared_ptr<SdfFont> SdfFont::FromTtf(std::vector<unsigned char> ttf, std::s
     std::vector<Bitmap> bitmaps;
     const float distScale = static_cast<float>(kOnEdge) / static_cast<float>(std::max(1, options.padding));
     for (const char32_t cp : codepoints) {
-        if (stbtt_FindGlyphIndex(&info, static_cast<int>(cp)) == 0 || font->_glyphs.count(cp) != 0) {
+        // A cmap may name a glyph the font does not have; stb_truetype would read its metrics and
+        // outline past their tables, so such a character counts as missing.
+        const int glyphIndex = stbtt_FindGlyphIndex(&info, static_cast<int>(cp));
+        if (glyphIndex <= 0 || glyphIndex >= info.numGlyphs || font->_glyphs.count(cp) != 0) {
             continue;
         }
         Bitmap b;

@@ -11,6 +11,10 @@
 #include <cassert>
 #include <cmath>
 #include <limits>
+#include <string>
+#include <vector>
+
+#include <fmt/format.h>
 
 namespace engine {
 
@@ -18,6 +22,111 @@ namespace {
 
 uint8_t ToByte(float v) {
     return static_cast<uint8_t>(std::lround(std::clamp(v, 0.0f, 1.0f) * 255.0f));
+}
+
+uint64_t BigEndian32(const unsigned char* p) {
+    return static_cast<uint64_t>(p[0]) << 24 | static_cast<uint64_t>(p[1]) << 16 |
+           static_cast<uint64_t>(p[2]) << 8 | p[3];
+}
+
+// Bytes of filtered scanlines a PNG of this header inflates to (every Adam7 pass when
+// interlaced), as the decoder expects them; 0 for a header it cannot decode.
+uint64_t PngRawBytes(uint64_t width, uint64_t height, unsigned depth, unsigned colorType, bool interlaced) {
+    unsigned channels = 0;
+    switch (colorType) {
+    case 0: channels = 1; break;
+    case 2: channels = 3; break;
+    case 3: channels = 1; break;
+    case 4: channels = 2; break;
+    case 6: channels = 4; break;
+    default: return 0;
+    }
+    if (depth != 1 && depth != 2 && depth != 4 && depth != 8 && depth != 16) {
+        return 0;
+    }
+    const auto passBytes = [&](uint64_t w, uint64_t h) {
+        return w == 0 || h == 0 ? 0 : ((w * channels * depth + 7) / 8 + 1) * h;
+    };
+    if (!interlaced) {
+        return passBytes(width, height);
+    }
+    constexpr uint64_t xOrigin[7] = {0, 4, 0, 2, 0, 1, 0};
+    constexpr uint64_t yOrigin[7] = {0, 0, 4, 0, 2, 0, 1};
+    constexpr uint64_t xStep[7] = {8, 8, 4, 4, 2, 2, 1};
+    constexpr uint64_t yStep[7] = {8, 8, 8, 4, 4, 2, 2};
+    uint64_t total = 0;
+    for (int p = 0; p < 7; ++p) {
+        const uint64_t w = width > xOrigin[p] ? (width - xOrigin[p] + xStep[p] - 1) / xStep[p] : 0;
+        const uint64_t h = height > yOrigin[p] ? (height - yOrigin[p] + yStep[p] - 1) / yStep[p] : 0;
+        total += passBytes(w, h);
+    }
+    return total;
+}
+
+// stb_image grows its buffers to whatever a PNG's chunks declare: it reserves a chunk's length
+// before reading it, and inflates the image data into a buffer that keeps doubling. So a PNG is
+// decoded only when every chunk lies inside the file, the header is at most kMaxImageSide on a
+// side, and the image data inflates to no more than the header's scanlines (checked by inflating
+// into a buffer of exactly that size). The decode then allocates at most the file size plus a
+// few times the picture's own size. "" when the file may be decoded, else the reason. Files
+// that are not PNG are left to stb_image (their allocations follow the checked dimensions).
+std::string CheckPng(const std::vector<unsigned char>& bytes, int maxSide) {
+    static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
+    if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) {
+        return {};
+    }
+    uint64_t at = 8;
+    uint64_t rawBytes = 0;
+    bool headerless = false; // the iPhone variant stores raw deflate without the zlib header
+    std::vector<char> idat;
+    while (true) {
+        if (bytes.size() - at < 12) {
+            return "the file ends inside a chunk header";
+        }
+        const uint64_t length = BigEndian32(bytes.data() + at);
+        const std::string_view type(reinterpret_cast<const char*>(bytes.data()) + at + 4, 4);
+        if (length > bytes.size() - at - 12) {
+            return fmt::format("chunk \"{}\" of {} bytes runs past the end of the file", type, length);
+        }
+        const unsigned char* body = bytes.data() + at + 8;
+        if (at == 8 || (headerless && rawBytes == 0)) {
+            if (type == "CgBI") {
+                headerless = true;
+            } else if (type != "IHDR" || length < 13) {
+                return "the file does not start with an image header";
+            } else {
+                const uint64_t width = BigEndian32(body);
+                const uint64_t height = BigEndian32(body + 4);
+                if (width == 0 || height == 0 || width > static_cast<uint64_t>(maxSide) ||
+                    height > static_cast<uint64_t>(maxSide)) {
+                    return fmt::format("{} x {} pixels, more than {} on a side", width, height, maxSide);
+                }
+                rawBytes = PngRawBytes(width, height, body[8], body[9], body[12] != 0);
+                if (rawBytes == 0) {
+                    return "an unknown bit depth or colour type";
+                }
+            }
+        } else if (type == "IDAT") {
+            idat.insert(idat.end(), body, body + length);
+        } else if (type == "IEND") {
+            break;
+        }
+        at += 12 + length;
+    }
+    if (rawBytes == 0 || idat.empty()) {
+        return "no image header or no image data";
+    }
+    std::vector<char> scratch(rawBytes);
+    const int inflated =
+        headerless ? stbi_zlib_decode_noheader_buffer(scratch.data(), static_cast<int>(scratch.size()),
+                                                      idat.data(), static_cast<int>(idat.size()))
+                   : stbi_zlib_decode_buffer(scratch.data(), static_cast<int>(scratch.size()), idat.data(),
+                                             static_cast<int>(idat.size()));
+    if (inflated < 0) {
+        return fmt::format("the image data does not inflate to at most the {} bytes its header needs",
+                           rawBytes);
+    }
+    return {};
 }
 
 } // namespace
@@ -58,6 +167,10 @@ std::shared_ptr<Texture> Texture::FromEncoded(const std::vector<unsigned char>& 
     }
     if (bytes.size() > static_cast<size_t>(std::numeric_limits<int>::max())) {
         Debug::LogWarning("Texture: image \"{}\" is too large a file", name);
+        return nullptr;
+    }
+    if (const std::string problem = CheckPng(bytes, kMaxImageSide); !problem.empty()) {
+        Debug::LogWarning("Texture: image \"{}\" is not decoded: {}", name, problem);
         return nullptr;
     }
     stbi_uc* data = bytes.empty() ? nullptr

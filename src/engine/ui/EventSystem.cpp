@@ -137,6 +137,7 @@ void EventSystem::SampleInput() {
         p.held = Input::GetMouseButton(0);
         p.up = Input::GetMouseButtonUp(0);
         p.position = Input::MousePosition();
+        p.scroll = Input::MouseScrollDelta();
         Process(p);
     } else if (_source) {
         Process(_source());
@@ -172,6 +173,13 @@ void EventSystem::Process(const PointerState& pointer) {
     _hasLastPosition = true;
 
     UpdateHover(pointer.present || pointer.held ? front : nullptr);
+    if (pointer.scroll != glm::vec2(0.0f) && front != nullptr) {
+        if (PointerHandler* wheel = AsHandler(FindHandler(front, PointerHandler::kScroll))) {
+            _data.scrollDelta = pointer.scroll;
+            wheel->OnScroll(_data);
+            _data.scrollDelta = glm::vec2(0.0f);
+        }
+    }
     if (pointer.down) {
         if (_pressed) {
             Release(front); // a release we never saw

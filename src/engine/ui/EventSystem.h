@@ -33,7 +33,8 @@ class RectTransform;
 // canvases); a press goes to the first handler on it or its ancestors and, unless that object
 // is selectable, clears the selection; a release calls OnPointerUp on the press handler and
 // OnPointerClick when released over the same handler; a move beyond dragThreshold after a press
-// starts a drag of the first drag handler (a scroll view), which takes the press over.
+// starts a drag of the first drag handler (a scroll view), which takes the press over; a turn of
+// the mouse wheel goes to the first scroll handler under the pointer.
 class EventSystem final : public SceneSystem {
 public:
     explicit EventSystem(Scene& scene) : _scene(scene) {}

@@ -14,6 +14,7 @@ struct PointerEventData {
     glm::vec2 position{0.0f};
     glm::vec2 delta{0.0f};             // movement since the last frame
     glm::vec2 pressPosition{0.0f};     // where the pointer went down
+    glm::vec2 scrollDelta{0.0f};       // wheel notches of this frame (OnScroll)
     GameObject* hitObject = nullptr;   // front-most object under the pointer (may be null)
     GameObject* pressObject = nullptr; // object of the handler that took the press (may be null)
     bool dragging = false;

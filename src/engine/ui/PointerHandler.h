@@ -18,7 +18,8 @@ namespace engine {
 //   kDrag   OnBeginDrag once the pointer has moved beyond the drag threshold after going down
 //           over it, OnDrag for each move, OnEndDrag on release;
 //   kEnter  OnPointerEnter / OnPointerExit when the object or one of its descendants comes
-//           under / leaves the pointer.
+//           under / leaves the pointer;
+//   kScroll OnScroll when the mouse wheel turns over it (scrollDelta in notches).
 class PointerHandler {
 public:
     enum : unsigned {
@@ -26,6 +27,7 @@ public:
         kClick = 1u << 1,
         kDrag = 1u << 2,
         kEnter = 1u << 3,
+        kScroll = 1u << 4,
     };
 
     explicit PointerHandler(unsigned events) : _events(events) {}
@@ -41,6 +43,7 @@ public:
     virtual void OnEndDrag(PointerEventData& /*data*/) {}
     virtual void OnPointerEnter(PointerEventData& /*data*/) {}
     virtual void OnPointerExit(PointerEventData& /*data*/) {}
+    virtual void OnScroll(PointerEventData& /*data*/) {}
 
 protected:
     void SetTakenEvents(unsigned events) { _events = events; }

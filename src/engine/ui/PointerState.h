@@ -12,6 +12,7 @@ struct PointerState {
     bool held = false; // is down now
     bool up = false;   // was released during this frame (a tap can be down and up in one frame)
     glm::vec2 position{0.0f};
+    glm::vec2 scroll{0.0f}; // wheel notches turned during this frame (y > 0 away from the user)
     // False when there is no pointer at all (no mouse, no finger on the screen): nothing is
     // hovered then.
     bool present = true;

@@ -188,6 +188,23 @@ void ScrollRect::OnEndDrag(PointerEventData& /*data*/) {
     _dragging = false;
 }
 
+void ScrollRect::OnScroll(PointerEventData& data) {
+    RectTransform* c = _content.Get();
+    if (!IsActiveAndEnabled() || c == nullptr || _dragging) {
+        return;
+    }
+    // Screen y points down, the wheel's y away from the user: turning it away shows what lies
+    // above (or, sideways, to the left).
+    glm::vec2 delta(-data.scrollDelta.x, -data.scrollDelta.y);
+    if (horizontal && !vertical && std::abs(data.scrollDelta.y) > std::abs(data.scrollDelta.x)) {
+        delta = {data.scrollDelta.y, 0.0f};
+    } else if (vertical && !horizontal && std::abs(data.scrollDelta.x) > std::abs(data.scrollDelta.y)) {
+        delta = {0.0f, data.scrollDelta.x};
+    }
+    _velocity = {0.0f, 0.0f};
+    MoveContentTo(c->AnchoredPosition() + delta * scrollSensitivity);
+}
+
 void ScrollRect::LateUpdate() {
     RectTransform* c = _content.Get();
     if (c == nullptr) {

@@ -24,14 +24,18 @@ class RectTransform;
 // position or size or the viewport's size changed (from a drag, the glide or code).
 //
 // Drags started on a button inside the content scroll the view and cancel that button's click.
+// The mouse wheel over the view scrolls it by scrollSensitivity canvas units a notch; on a view
+// that scrolls sideways only, the wheel's usual up/down turn scrolls it sideways (away from the
+// user shows more of the left).
 class ScrollRect final : public Component, public PointerHandler {
 public:
-    ScrollRect() : PointerHandler(kDrag) {}
+    ScrollRect() : PointerHandler(kDrag | kScroll) {}
 
     bool horizontal = true;
     bool vertical = true;
     bool inertia = true;
     float decelerationRate = 0.135f;
+    float scrollSensitivity = 60.0f; // canvas units per wheel notch
     UiEvent<glm::vec2> onValueChanged;
 
     RectTransform* Content() const { return _content.Get(); }
@@ -55,6 +59,7 @@ public:
     void OnBeginDrag(PointerEventData& data) override;
     void OnDrag(PointerEventData& data) override;
     void OnEndDrag(PointerEventData& data) override;
+    void OnScroll(PointerEventData& data) override;
 
 protected:
     void Awake() override;

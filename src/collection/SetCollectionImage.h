@@ -1,0 +1,61 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Handle.h"
+
+#include <memory>
+#include <string>
+#include <vector>
+
+namespace engine {
+class Image;
+class Text;
+} // namespace engine
+
+namespace beadloom {
+
+class PlayerCollection;
+struct CollectionImageData;
+
+// A picture's tile in the browser: the placeholder ("UnsolvedImage") while the picture is not
+// completed, the colour picture ("ImagesCL/" + imageID) with its decorations and a white name tag
+// once it is. A completed tile fades from the placeholder to the colour picture (one second)
+// every time it becomes active and when the player returns from replaying it
+// (ReturnToCollection); LevelWon of its picture shows the completed look at once. The tile
+// object's name is the picture's imageID.
+class SetCollectionImage : public engine::Component {
+public:
+    static constexpr const char* kPlaceholder = "UnsolvedImage";
+
+    engine::Handle<engine::Image> pictureCL;
+    engine::Handle<engine::Image> pictureBW;
+    engine::Handle<engine::GameObject> completedFeatures;
+    engine::Handle<engine::Text> nametagText;
+    std::vector<engine::Handle<engine::Image>> completedFeatureImages;
+
+    void SetPicture(const std::string& pictureID, const std::string& categoryID,
+                    std::shared_ptr<PlayerCollection> playerCollectionSO, const std::string& pictureName);
+    void EnableImageEffect(const std::string& imageCompleted);
+    void UpdateImage();
+
+    const std::string& PictureName() const { return _pictureName; }
+    bool Fading() const { return static_cast<bool>(_fade); }
+
+protected:
+    void Start() override;
+    void OnEnable() override;
+    void OnDisable() override;
+
+private:
+    const CollectionImageData* Record() const;
+    void SwapImage();
+    void ShowCompleted();
+    engine::Routine Fade();
+
+    std::shared_ptr<PlayerCollection> _playerCollectionSO;
+    std::string _pictureName;
+    std::string _category;
+    engine::RoutineHandle _fade;
+};
+
+} // namespace beadloom

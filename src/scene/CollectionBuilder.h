@@ -1,0 +1,32 @@
+#pragma once
+
+#include "scene/SceneContext.h"
+
+#include <memory>
+
+namespace engine {
+class SwipeMenu;
+} // namespace engine
+
+namespace beadloom {
+
+class CollectionEntry;
+class CollectionsOptimizer;
+class HeadersCreator;
+class PlayerCollection;
+
+// The collection browser ("collection"): its own canvas (off during play) with one page per
+// category of the shipped collection in a swipe-paged menu, the header strip with "n/m" texts,
+// the overall percentage, a close button, the warm-up cover, and the temporary button on the
+// game canvas that opens it. The hierarchy is the one HeadersCreator and CollectionsOptimizer
+// expect: root / canvas / swipe control / menus / menu (title, body / shade, spacer, tiles).
+struct CollectionParts {
+    std::shared_ptr<PlayerCollection> collection;
+    HeadersCreator* browser = nullptr;
+    CollectionsOptimizer* optimizer = nullptr;
+    CollectionEntry* entry = nullptr;
+    engine::SwipeMenu* menu = nullptr;
+};
+CollectionParts BuildCollection(const SceneContext& ctx);
+
+} // namespace beadloom

@@ -1,0 +1,75 @@
+// The built main scene, headless, from a fresh data folder: how its parts are wired together.
+
+#include "core/EventsManager.h"
+#include "core/GameData.h"
+#include "core/RunStats.h"
+#include "engine/PrefsStore.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/render/MeshRenderer.h"
+#include "level/XMLLoader.h"
+#include "scene/GameScenes.h"
+#include "support/SceneTest.h"
+
+using namespace beadloom;
+
+namespace {
+
+class MainScene : public testing_support::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene.reset();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        RunStats::Reset();
+        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
+        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
+    }
+    void TearDown() override {
+        manager.reset();
+        engine::PrefsStore::Main().Close();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        XMLLoader::Clear();
+        SceneTest::TearDown();
+    }
+    // Loads the game and runs it until the main scene has loaded its level and chosen a colour.
+    engine::Scene& Loaded() {
+        manager = std::make_unique<engine::SceneManager>();
+        SceneServices services;
+        services.headless = true;
+        RegisterGameScenes(*manager, services);
+        manager->LoadScene(kStartupSceneName);
+        for (int frame = 0; frame < 600; ++frame) {
+            manager->RunFrame(1.0 / 60.0);
+            if (manager->Current() != nullptr && manager->Current()->Name() == kMainSceneName &&
+                !(GameData::currentColorSelected == engine::Color::Clear())) {
+                break;
+            }
+        }
+        EXPECT_EQ(manager->Current()->Name(), kMainSceneName);
+        return *manager->Current();
+    }
+    std::unique_ptr<engine::SceneManager> manager;
+};
+
+} // namespace
+
+TEST_F(MainScene, TheSelectedColourTintsTheTubeAndItsMouth) {
+    engine::Scene& main = Loaded();
+    const engine::Color c = GameData::currentColorSelected;
+    ASSERT_FALSE(c == engine::Color::Clear());
+    engine::GameObject* mouth = main.Find("Mouth");
+    engine::GameObject* model = main.Find("TubeModel");
+    ASSERT_NE(mouth, nullptr);
+    ASSERT_NE(model, nullptr);
+    const auto mouthLooks = mouth->GetComponentsInChildren<engine::MeshRenderer>(true);
+    ASSERT_FALSE(mouthLooks.empty());
+    for (const engine::MeshRenderer* look : mouthLooks) {
+        EXPECT_EQ(look->GetColor("_Color"), engine::Color(c.r, c.g, c.b, 0.5f)) << look->gameObject().Name();
+    }
+    for (const engine::MeshRenderer* look : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
+        EXPECT_EQ(look->GetColor("_Color"), c) << look->gameObject().Name();
+    }
+}

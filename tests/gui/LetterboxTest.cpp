@@ -1,0 +1,102 @@
+// The real game in a landscape window, rendered offscreen: the portrait layout is pillarboxed, so
+// the palette stays below the floor and the bars on both sides show no game.
+
+#include "core/EventsManager.h"
+#include "core/GameData.h"
+#include "core/RunStats.h"
+#include "engine/PrefsStore.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/render/Screenshot.h"
+#include "level/XMLLoader.h"
+#include "scene/GameScenes.h"
+#include "support/SceneTest.h"
+
+#include <cstdlib>
+
+using namespace beadloom;
+
+namespace {
+
+class Letterbox : public testing_support::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene.reset();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        RunStats::Reset();
+        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
+        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
+    }
+    void TearDown() override {
+        manager.reset();
+        engine::PrefsStore::Main().Close();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        XMLLoader::Clear();
+        engine::Screen::SetSize(720, 1280);
+        SceneTest::TearDown();
+    }
+    std::unique_ptr<engine::SceneManager> manager;
+};
+
+} // namespace
+
+TEST_F(Letterbox, AWideWindowPillarboxesThePortraitLayout) {
+    engine::WindowOptions options;
+    options.width = 1280;
+    options.height = 720;
+    options.offscreen = true;
+    std::string why;
+    auto window = engine::Window::Create(options, &why);
+    if (!window) {
+        GTEST_SKIP() << "no offscreen GL here: " << why;
+    }
+    engine::GlRenderer renderer(window->Framebuffer());
+    ASSERT_TRUE(renderer.IsReady());
+    engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
+    EXPECT_EQ(engine::Screen::Height(), 720);
+    EXPECT_EQ(engine::Screen::Width(), 405);
+    EXPECT_EQ(engine::Screen::OffsetX(), (1280 - 405) / 2);
+
+    manager = std::make_unique<engine::SceneManager>();
+    SceneServices services;
+    services.headless = false;
+    services.window = window.get();
+    services.renderer = &renderer;
+    RegisterGameScenes(*manager, services);
+    manager->LoadScene(kStartupSceneName);
+    for (int frame = 0; frame < 90; ++frame) {
+        manager->RunFrame(1.0 / 60.0);
+    }
+    std::vector<uint8_t> rgba;
+    int w = 0;
+    int h = 0;
+    ASSERT_TRUE(renderer.ReadPixels(rgba, w, h));
+    ASSERT_EQ(w, 1280);
+    ASSERT_EQ(h, 720);
+    if (const char* keep = std::getenv("BEADLOOM_KEEP_SHOT")) {
+        engine::Screenshot::WritePng(keep, w, h, rgba);
+    }
+    auto at = [&](int x, int y) {
+        const uint8_t* p =
+            &rgba[(static_cast<size_t>(y) * static_cast<size_t>(w) + static_cast<size_t>(x)) * 4];
+        return glm::ivec3(p[0], p[1], p[2]);
+    };
+    // The bars are one plain colour from top to bottom; the game area between them is not.
+    const glm::ivec3 bar = at(10, 10);
+    int barOff = 0;
+    int varied = 0;
+    for (int y = 0; y < h; y += 8) {
+        for (int x : {0, 100, 400, 880, 1000, 1279}) {
+            barOff += at(x, y) != bar ? 1 : 0;
+        }
+        varied += at(640, y) != bar ? 1 : 0;
+    }
+    EXPECT_EQ(barOff, 0) << "nothing of the game is drawn on the bars";
+    EXPECT_GT(varied, h / 16) << "the game is drawn in the middle";
+}

@@ -1,0 +1,90 @@
+// The built-in player plays every shipped level once, in order, in the real main scene, headless,
+// from a fresh data folder. Slow (about 20 s in a release build for the 46 levels of today):
+// labelled "long" so CI can give it its own time budget (ctest -L long / -LE long).
+
+#include "core/EventsManager.h"
+#include "core/GameData.h"
+#include "core/RunStats.h"
+#include "engine/PrefsStore.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "level/XMLLoader.h"
+#include "scene/GameScenes.h"
+#include "support/SceneTest.h"
+
+#include <algorithm>
+#include <set>
+
+using namespace beadloom;
+
+namespace {
+
+class AllLevels : public testing_support::SceneTest {
+protected:
+    void SetUp() override {
+        SceneTest::SetUp();
+        scene.reset();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        RunStats::Reset();
+        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
+        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
+    }
+    void TearDown() override {
+        manager.reset();
+        engine::PrefsStore::Main().Close();
+        EventsManager::ResetAllForTests();
+        GameData::ResetForTests();
+        XMLLoader::Clear();
+        SceneTest::TearDown();
+    }
+    struct Watcher {
+        std::set<int> won;
+        int wins = 0;
+        void LevelWon() {
+            won.insert(GameData::currentLevel);
+            ++wins;
+        }
+    };
+    std::unique_ptr<engine::SceneManager> manager;
+};
+
+} // namespace
+
+TEST_F(AllLevels, TheBuiltInPlayerWinsEveryShippedLevel) {
+    manager = std::make_unique<engine::SceneManager>();
+    SceneServices services;
+    services.headless = true;
+    services.autoplay = true;
+    RegisterGameScenes(*manager, services);
+    manager->LoadScene(kStartupSceneName);
+
+    Watcher watcher;
+    bool subscribed = false;
+    int levels = 0;
+    while (true) {
+        manager->RunFrame(1.0 / 60.0);
+        if (!subscribed && manager->Current() != nullptr && manager->Current()->Name() == kMainSceneName) {
+            EventsManager::LevelWonEvent.Subscribe(&watcher, &Watcher::LevelWon);
+            subscribed = true;
+        }
+        levels = GameData::numberOfLevels;
+        const bool done = levels > 0 && RunStats::levelsWon + RunStats::levelsAbandoned >= levels;
+        // A level takes the player well under five minutes of game time.
+        if (done || engine::Time::TimeSinceStart() > 300.0 * std::max(levels, 1)) {
+            break;
+        }
+    }
+    EventsManager::LevelWonEvent.Unsubscribe(&watcher, &Watcher::LevelWon);
+    ASSERT_GT(levels, 0);
+    EXPECT_EQ(RunStats::levelsAbandoned, 0);
+    EXPECT_EQ(RunStats::levelsWon, levels) << "after " << engine::Time::TimeSinceStart() << " s";
+    EXPECT_EQ(static_cast<int>(watcher.won.size()), levels) << "every level, once";
+    EXPECT_EQ(watcher.wins, levels);
+    // A fresh start has no collection save file yet: that warning is expected, nothing else.
+    for (const auto& r : log->Records()) {
+        if (r.level != engine::LogLevel::Info && !r.message.starts_with("Save file not found in ")) {
+            ADD_FAILURE() << r.message;
+        }
+    }
+}
