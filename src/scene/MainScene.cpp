@@ -2,8 +2,8 @@
 
 #include "collection/ShippedCollection.h"
 #include "gameplay/PipeControl.h"
-#include "scene/AutoPlayer.h"
 #include "level/GameManager.h"
+#include "scene/AutoPlayer.h"
 #include "scene/AutoPlayerBuilder.h"
 #include "scene/AutoVideoWatcher.h"
 #include "scene/BeadsBuilder.h"
