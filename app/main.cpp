@@ -72,6 +72,7 @@ struct RunRecord {
     engine::FrameTimeHistogram physicsMs;
     size_t unsavedChanges = 0;
     int level = 0; // the saved current level at the end of the run
+    int coins = 0; // the stored coin balance at the end of the run
 };
 
 bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
@@ -92,7 +93,13 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["levels_abandoned"] = beadloom::RunStats::levelsAbandoned;
     j["pixels_painted"] = beadloom::RunStats::pixelsPainted;
     j["beads_sucked"] = beadloom::RunStats::beadsSucked;
+    j["sounds_played"] = beadloom::RunStats::soundsPlayed;
+    j["sounds_dropped"] = beadloom::RunStats::soundsDropped;
+    j["haptics_played"] = beadloom::RunStats::hapticsPlayed;
     j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
+    j["coins"] = r.coins;
+    j["claims"] = beadloom::RunStats::claims;
+    j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();
     j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();
@@ -335,6 +342,8 @@ int main(int argc, char** argv) {
     record.unsavedChanges = prefs.UnsavedCount();
     record.level = prefs.GetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Level),
                                 beadloom::PlayerData::DefaultInt(beadloom::PlayerData::PLAYERDATA::Level));
+    record.coins = prefs.GetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Coins),
+                                beadloom::PlayerData::DefaultInt(beadloom::PlayerData::PLAYERDATA::Coins));
 
     bool ok = screenshotsOk;
     if (o.report) {

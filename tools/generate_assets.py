@@ -7,7 +7,7 @@
 
 Outputs: assets/XMLs/{levels,gridscl,collections}.xml, assets/ImagesCL/<id>.png,
 assets/ImagesOL/<id>.png, assets/UnsolvedImage.png, assets/Sprites/<background>.png,
-assets/Sprites/UI/*.png and slices.json, assets/Models/<shape>.obj, assets/Fonts/GameFont.ttf.
+assets/Sprites/UI/*.png and slices.json, assets/Models/<shape>.obj, assets/Fonts/GameFont.ttf, assets/Sounds/*.wav.
 Standard library only; the result is deterministic, so running it twice changes nothing.
 """
 
@@ -19,7 +19,7 @@ sys.dont_write_bytecode = True  # keep the source tree free of __pycache__ folde
 HERE = os.path.dirname(os.path.abspath(__file__))
 sys.path.insert(0, HERE)
 
-from assetgen import documents, fonts, images, meshes, pictures, ui  # noqa: E402
+from assetgen import documents, fonts, images, meshes, pictures, sounds, ui  # noqa: E402
 from assetgen.output import Writer  # noqa: E402
 
 ROOT = os.path.dirname(HERE)
@@ -80,9 +80,10 @@ def generate(categories, pics, verbose):
         w.text(f"Models/{name}.obj", text)
     ui.generate(w, "Sprites/UI")
     fonts.install(w, "Fonts")
+    sounds.generate(w, "Sounds")
     removed = []
     for folder, ext in (("ImagesCL", ".png"), ("ImagesOL", ".png"), ("Models", ".obj"),
-                        ("Sprites", ".png"), ("Sprites/UI", ".png")):
+                        ("Sprites", ".png"), ("Sprites/UI", ".png"), ("Sounds", ".wav")):
         removed += w.remove_stale(folder, ext)
     print(f"{len(w.written)} files written, {w.kept} unchanged, {len(removed)} stale removed")
     if verbose:

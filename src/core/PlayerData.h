@@ -85,6 +85,9 @@ public:
         static constexpr std::string_view Continue = "Continue"; // int, default 0
         static constexpr std::string_view Version = "Version";   // string, default ""
         static constexpr std::string_view Coins = "Coins";       // int, default 0
+        // The balance with awards whose fly-up has not yet stored it under "Coins": written at the
+        // award, deleted once "Coins" holds it; when present at start it is the balance.
+        static constexpr std::string_view PendingCoins = "PendingCoins"; // int, absent
         // Upgrades: level reached on each track.
         static constexpr std::string_view DelayReductionUpgrade = "DelayReductionUpgrade"; // int, 0
         static constexpr std::string_view IncomeUpgrade = "IncomeUpgrade";                 // int, 0

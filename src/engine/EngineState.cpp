@@ -9,6 +9,8 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/input/Input.h"
+#include "engine/platform/Network.h"
+#include "engine/platform/UrlOpener.h"
 #include "engine/physics/Physics.h"
 #include "engine/render/AssetCache.h"
 #include "engine/tween/TweenManager.h"
@@ -25,12 +27,14 @@ void EngineState::Reset() {
     Debug::ResetCounters();
     Debug::SetQuiet(false);
     Resources::SetRoot(BEADLOOM_ASSETS_DIR);
-    DataFolder::SetOverride({});
+    DataFolder::ResetForTests(); // releases the folder lock and clears the override
     PrefsStore::Main().Close();
     Physics::ResetLayerCollisions();
     AssetCache::Clear();
     Text::SetDefaultFont(nullptr);
     TweenManager::ResetForTests();
+    UrlOpener::ResetForTests();
+    Network::ResetForTests();
 }
 
 } // namespace engine

@@ -213,6 +213,13 @@ bool AutoPlayer::ChooseColour() {
 }
 
 void AutoPlayer::Update() {
+    if (input != nullptr && screenTap && input->PendingFrames() == 0) {
+        if (const std::optional<glm::vec2> point = screenTap()) {
+            Release();
+            input->Tap(*point);
+            return;
+        }
+    }
     if (input == nullptr || _phase == Phase::Idle) {
         return;
     }

@@ -9,6 +9,7 @@
 #include <glm/vec3.hpp>
 
 #include <functional>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -44,6 +45,9 @@ public:
     engine::Handle<PipeControl> tube;
     // The palette, read when the player wants to change colour (connected by the scene).
     std::function<std::vector<PaletteButton>()> palette;
+    // The screens' button to tap now (Play, a claim), in screen pixels, when they want one
+    // (connected by the scene); asked every frame before anything else.
+    std::function<std::optional<glm::vec2>()> screenTap;
     // Where a tap starts play: floorPoint or, when a UI element covers it or it is off the screen,
     // the nearest open point of a grid over the floor (floorCenter +- floorHalfSize in x and z).
     // Presses that move the tube go down on open floor the same way.

@@ -6,7 +6,6 @@
 #include "engine/ui/RectTransform.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
-#include "scene/LevelHud.h"
 #include "scene/SaveNoticeTemplates.h"
 
 namespace beadloom {
@@ -39,35 +38,6 @@ HudParts BuildHud(const SceneContext& ctx) {
     parts.nameTagBackground = &tagBackground;
     parts.nameTagText = &tagText;
 
-    engine::GameObject& progressBack = scene.CreateGameObject("ProgressBar", &ui.transform());
-    auto& back = progressBack.AddComponent<engine::Image>();
-    back.sprite = engine::SpriteLibrary::Get(h.progressBar.sprite);
-    back.type = engine::Image::Type::Sliced;
-    back.color = h.progressBar.color;
-    back.raycastTarget = false;
-    Place(progressBack, h.progressBar.place);
-    engine::GameObject& progressFill = scene.CreateGameObject("ProgressFill", &progressBack.transform());
-    auto& fill = progressFill.AddComponent<engine::Image>();
-    fill.type = engine::Image::Type::Filled;
-    fill.fillMethod = engine::Image::FillMethod::Horizontal;
-    fill.fillAmount = 0.0f;
-    fill.raycastTarget = false;
-    engine::RectTransform::Of(progressFill).Place({0.5f, 0.5f}, h.progressBar.fillSize);
-    parts.progressFill = &fill;
-
-    engine::GameObject& labelObject = scene.CreateGameObject("LevelLabel", &ui.transform());
-    auto& label = labelObject.AddComponent<engine::Text>();
-    label.fontSize = h.levelLabel.fontSize;
-    label.color = h.levelLabel.color;
-    label.outlineColor = h.levelLabel.outlineColor;
-    label.outlineWidth = h.levelLabel.outlineWidth;
-    label.raycastTarget = false;
-    Place(labelObject, h.levelLabel.place);
-    parts.levelLabel = &label;
-
-    parts.hud = &ui.AddComponent<LevelHud>();
-    parts.hud->levelLabel = &label;
-    parts.hud->progressFill = &fill;
     scene.Instantiate(SaveNoticeTemplates::SaveNotice(h.saveNotice), &ui.transform());
     return parts;
 }

@@ -9,14 +9,10 @@ class Text;
 
 namespace beadloom {
 
-class LevelHud;
-
-// The level's header on the game canvas ("hud"): "Level N", the progress bar and the picture's
-// name tag (shown by the level flow on a win).
+// The game canvas's own pieces ("hud"): the picture's name tag (shown by the level flow on a win)
+// and the "Progress can't be saved" notice. The level's number and progress are on the game
+// screen (BuildScreens).
 struct HudParts {
-    LevelHud* hud = nullptr;
-    engine::Text* levelLabel = nullptr;
-    engine::Image* progressFill = nullptr;
     engine::Image* nameTagBackground = nullptr;
     engine::Text* nameTagText = nullptr;
 };

@@ -12,7 +12,6 @@
 #include "level/LevelLoader.h"
 #include "level/LevelProgressKeeper.h"
 #include "level/WinAnimation.h"
-#include "scene/AutoAdvance.h"
 #include "scene/BeadPoolCheck.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/FloorBuilder.h"
@@ -23,7 +22,8 @@
 namespace beadloom {
 
 LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, const BeadParts& beads,
-                              const PictureParts& picture, const PaletteParts& palette, const HudParts& hud) {
+                              const PictureParts& picture, const PaletteParts& palette, const HudParts& hud,
+                              engine::Image* progressBar) {
     const MainSceneSettings& s = ctx.settings;
     LevelFlowParts parts;
     engine::GameObject& flow = ctx.scene.CreateGameObject("GameManager");
@@ -55,7 +55,7 @@ LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, 
     };
     loader.highResColoredImage = picture.finished;
     loader.imageNameTagText = hud.nameTagText;
-    loader.progressBarImage = hud.progressFill;
+    loader.progressBarImage = progressBar;
     loader.floor = floor.tiles;
     parts.loader = &loader;
 
@@ -79,7 +79,6 @@ LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, 
         }
     };
     parts.win = &win;
-    flow.AddComponent<AutoAdvance>().delaySeconds = s.flow.nextLevelDelay;
 
     auto& check = flow.AddComponent<BeadPoolCheck>();
     check.loader = &loader;

@@ -2,6 +2,10 @@
 
 #include "scene/SceneContext.h"
 
+namespace engine {
+class Image;
+}
+
 namespace beadloom {
 
 class GameManager;
@@ -24,6 +28,7 @@ struct LevelFlowParts {
     LevelProgressKeeper* progress = nullptr;
 };
 LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, const BeadParts& beads,
-                              const PictureParts& picture, const PaletteParts& palette, const HudParts& hud);
+                              const PictureParts& picture, const PaletteParts& palette, const HudParts& hud,
+                              engine::Image* progressBar);
 
 } // namespace beadloom

@@ -1,7 +1,10 @@
 #include "scene/MainScene.h"
 
 #include "collection/ShippedCollection.h"
+#include "economy/CoinsManager.h"
 #include "gameplay/PipeControl.h"
+#include "gameplay/TutorialManager.h"
+#include "kit/AdsManager.h"
 #include "level/GameManager.h"
 #include "scene/AutoPlayer.h"
 #include "scene/AutoPlayerBuilder.h"
@@ -9,7 +12,9 @@
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
+#include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
+#include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
 #include "scene/KitHostBuilder.h"
@@ -17,6 +22,8 @@
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
 #include "scene/SceneContext.h"
+#include "scene/ScreensBuilder.h"
+#include "scene/SoundsBuilder.h"
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
 #include "scene/TutorialBuilder.h"
@@ -26,21 +33,31 @@ namespace beadloom {
 void BuildMainScene(engine::Scene& scene, const SceneServices& services, const MainSceneSettings& settings) {
     SceneContext ctx{scene, settings, services, {}};
     const SystemsParts systems = BuildSystems(ctx);
+    BuildSounds(ctx);
     BuildCameraAndLight(ctx);
     const FloorParts floor = BuildFloor(ctx);
     const BeadParts beads = BuildBeads(ctx);
     const TubeParts tube = BuildTube(ctx);
+    BuildEffects(ctx, tube);
     const PictureParts picture = BuildPicture(ctx);
     ctx.canvases = BuildCanvases(ctx);
     const HudParts hud = BuildHud(ctx);
     const PaletteParts palette = BuildPalette(ctx);
-    BuildTutorial(ctx, *palette.content);
-    const LevelFlowParts flow = BuildLevelFlow(ctx, floor, beads, picture, palette, hud);
+    const TutorialParts tutorial = BuildTutorial(ctx, *palette.content);
+    const CoinsParts coins = BuildCoins(ctx);
+    // The rewarded claims ask the kit's video service.
+    const RewardedVideo kitVideos{
+        [] { return Quillon::AdsManager::IsRewardedReady(); },
+        [](std::function<void()> onRewarded) { return Quillon::AdsManager::ShowRewarded(onRewarded); }};
+    const ScreensParts screens = BuildScreens(ctx, *coins.manager, *picture.root, kitVideos);
+    tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
+    const LevelFlowParts flow =
+        BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
     const CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player =
-        BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport);
+        BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens);
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;
         player->paused = [watcher]() { return watcher->VideoShowing(); };

@@ -24,7 +24,9 @@ public:
     void Read(const char* path, float& v, float = 0, float = 0) { At(path) = Shortest(v); }
     void Read(const char* path, int& v, int = 0, int = 0) { At(path) = v; }
     void Read(const char* path, bool& v) { At(path) = v; }
+    void Read(const char* path, std::vector<int>& v, int = 0, int = 0) { At(path) = v; }
     void Read(const char* path, std::string& v) { At(path) = v; }
+    void Read(const char* path, std::vector<std::string>& v) { At(path) = v; }
     void Read(const char* path, glm::vec2& v) { At(path) = {Shortest(v.x), Shortest(v.y)}; }
     void Read(const char* path, glm::vec3& v) { At(path) = {Shortest(v.x), Shortest(v.y), Shortest(v.z)}; }
     void Read(const char* path, engine::Color& c) {
@@ -108,7 +110,6 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("flow.winScreenDelay", s.flow.winScreenDelay, 0.0f, 60.0f);
     r.Read("flow.winSequenceDelay", s.flow.winSequenceDelay, 0.0f, 60.0f);
     r.Read("flow.imageNameTagFadeInSpeed", s.flow.imageNameTagFadeInSpeed, -1.0f, 100.0f);
-    r.Read("flow.nextLevelDelay", s.flow.nextLevelDelay, 0.0f, 60.0f);
 
     r.Read("extras.highlightPixels", s.extras.highlightPixels);
     r.Read("extras.pixelsWithHoles", s.extras.pixelsWithHoles);
@@ -119,15 +120,6 @@ void Visit(MainSceneSettings& s, auto& r) {
     auto& h = s.hud;
     r.Read("hud.sortOrder", h.sortOrder, -1000, 1000);
     r.Read("hud.font", h.font);
-    Visit(h.levelLabel.place, "hud.levelLabel", r);
-    r.Read("hud.levelLabel.fontSize", h.levelLabel.fontSize, 1.0f, 500.0f);
-    r.Read("hud.levelLabel.color", h.levelLabel.color);
-    r.Read("hud.levelLabel.outlineColor", h.levelLabel.outlineColor);
-    r.Read("hud.levelLabel.outlineWidth", h.levelLabel.outlineWidth, 0.0f, 50.0f);
-    Visit(h.progressBar.place, "hud.progressBar", r);
-    r.Read("hud.progressBar.sprite", h.progressBar.sprite);
-    r.Read("hud.progressBar.color", h.progressBar.color);
-    r.Read("hud.progressBar.fillSize", h.progressBar.fillSize);
     Visit(h.nameTag.place, "hud.nameTag", r);
     r.Read("hud.nameTag.sprite", h.nameTag.sprite);
     r.Read("hud.nameTag.fontSize", h.nameTag.fontSize, 1.0f, 500.0f);
@@ -137,6 +129,95 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("hud.saveNotice.fontSize", n.fontSize, 1.0f, 500.0f);
     r.Read("hud.saveNotice.background", n.background);
     r.Read("hud.saveNotice.textColor", n.textColor);
+
+    auto& co = s.coins;
+    r.Read("coins.sortOrder", co.sortOrder, -1000, 1000);
+    // Checked by the coins builder (a bad value stops the scene): read here without a range.
+    r.Read("coins.coinsDivider", co.coinsDivider);
+    r.Read("coins.coinsToSpawn", co.coinsToSpawn);
+    r.Read("coins.coinSpreadSpeed", co.coinSpreadSpeed, 0.0f, 1.0f);
+    r.Read("coins.coinsSpeed", co.coinsSpeed, 1.0f, 100000.0f);
+    r.Read("coins.coinSize", co.coinSize, 1.0f, 1000.0f);
+    Visit(co.counter, "coins.counter", r);
+    r.Read("coins.counterColor", co.counterColor);
+    r.Read("coins.iconSize", co.iconSize, 1.0f, 1000.0f);
+    r.Read("coins.fontSize", co.fontSize, 1.0f, 500.0f);
+    r.Read("coins.textColor", co.textColor);
+    r.Read("coins.spawnPosition", co.spawnPosition);
+
+    auto& sc = s.screens;
+    r.Read("screens.sortOrder", sc.sortOrder, -1000, 1000);
+    r.Read("screens.textColor", sc.textColor);
+    r.Read("screens.outlineColor", sc.outlineColor);
+    r.Read("screens.buttonColor", sc.buttonColor);
+    r.Read("screens.iconColor", sc.iconColor);
+    r.Read("screens.accentColor", sc.accentColor);
+    r.Read("screens.accentTextColor", sc.accentTextColor);
+    r.Read("screens.shadowColor", sc.shadowColor);
+    r.Read("screens.roundButtonSize", sc.roundButtonSize, 1.0f, 1000.0f);
+    r.Read("screens.iconScale", sc.iconScale, 0.0f, 2.0f);
+    auto& st = sc.start;
+    r.Read("screens.start.backdrop", st.backdrop);
+    r.Read("screens.start.title", st.title);
+    Visit(st.titlePlace, "screens.start.titlePlace", r);
+    r.Read("screens.start.titleFontSize", st.titleFontSize, 1.0f, 500.0f);
+    r.Read("screens.start.titleColor", st.titleColor);
+    r.Read("screens.start.titleOutlineWidth", st.titleOutlineWidth, 0.0f, 50.0f);
+    r.Read("screens.start.subtitle", st.subtitle);
+    Visit(st.subtitlePlace, "screens.start.subtitlePlace", r);
+    r.Read("screens.start.subtitleFontSize", st.subtitleFontSize, 1.0f, 500.0f);
+    Visit(st.play, "screens.start.play", r);
+    r.Read("screens.start.playText", st.playText);
+    r.Read("screens.start.playFontSize", st.playFontSize, 1.0f, 500.0f);
+    Visit(st.settings, "screens.start.settings", r);
+    Visit(st.featureRow, "screens.start.featureRow", r);
+    auto& g = sc.game;
+    Visit(g.levelLabel, "screens.game.levelLabel", r);
+    r.Read("screens.game.levelFontSize", g.levelFontSize, 1.0f, 500.0f);
+    r.Read("screens.game.outlineWidth", g.outlineWidth, 0.0f, 50.0f);
+    Visit(g.progressBar, "screens.game.progressBar", r);
+    r.Read("screens.game.progressBackColor", g.progressBackColor);
+    r.Read("screens.game.progressFillSize", g.progressFillSize);
+    r.Read("screens.game.progressFontSize", g.progressFontSize, 1.0f, 500.0f);
+    Visit(g.home, "screens.game.home", r);
+    Visit(g.restart, "screens.game.restart", r);
+    auto& w = sc.win;
+    r.Read("screens.win.background", w.background);
+    r.Read("screens.win.title", w.title);
+    Visit(w.titlePlace, "screens.win.titlePlace", r);
+    r.Read("screens.win.titleColor", w.titleColor);
+    r.Read("screens.win.titleFontSize", w.titleFontSize, 1.0f, 500.0f);
+    Visit(w.panel, "screens.win.panel", r);
+    r.Read("screens.win.panelColor", w.panelColor);
+    r.Read("screens.win.multipliers", w.multipliers, 1, 1000);
+    r.Read("screens.win.zoneSize", w.zoneSize);
+    r.Read("screens.win.zoneGap", w.zoneGap, 0.0f, 500.0f);
+    r.Read("screens.win.zonesY", w.zonesY, -2000.0f, 2000.0f);
+    r.Read("screens.win.zoneColor", w.zoneColor);
+    r.Read("screens.win.bestZoneColor", w.bestZoneColor);
+    r.Read("screens.win.zoneFontSize", w.zoneFontSize, 1.0f, 500.0f);
+    r.Read("screens.win.needleSize", w.needleSize);
+    r.Read("screens.win.needleY", w.needleY, -2000.0f, 2000.0f);
+    r.Read("screens.win.needleColor", w.needleColor);
+    r.Read("screens.win.rotationSpeed", w.rotationSpeed, 0.0f, 10000.0f);
+    r.Read("screens.win.maxRotation", w.maxRotation, 0.0f, 360.0f);
+    Visit(w.rewardedClaim, "screens.win.rewardedClaim", r);
+    r.Read("screens.win.claimFontSize", w.claimFontSize, 1.0f, 500.0f);
+    r.Read("screens.win.badgeFontSize", w.badgeFontSize, 1.0f, 500.0f);
+    Visit(w.plainClaim, "screens.win.plainClaim", r);
+    r.Read("screens.win.plainFontSize", w.plainFontSize, 1.0f, 500.0f);
+    r.Read("screens.win.plainClaimDelay", w.plainClaimDelay, 0.0f, 60.0f);
+    Visit(w.coinsLine, "screens.win.coinsLine", r);
+    r.Read("screens.win.coinsLineFontSize", w.coinsLineFontSize, 1.0f, 500.0f);
+    auto& se = sc.settings;
+    r.Read("screens.settings.backdrop", se.backdrop);
+    Visit(se.panel, "screens.settings.panel", r);
+    r.Read("screens.settings.title", se.title);
+    r.Read("screens.settings.titleFontSize", se.titleFontSize, 1.0f, 500.0f);
+    r.Read("screens.settings.rowFontSize", se.rowFontSize, 1.0f, 500.0f);
+    r.Read("screens.settings.toggleSize", se.toggleSize);
+    r.Read("screens.settings.toggleOffColor", se.toggleOffColor);
+    r.Read("screens.settings.versionFontSize", se.versionFontSize, 1.0f, 500.0f);
 
     auto& b = s.palette.button;
     r.Read("palette.button.size", b.size, 10.0f, 1000.0f);
@@ -181,6 +262,37 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("kitHost.videoCountdownFontSize", video.countdownFontSize, 1.0f, 500.0f);
     r.Read("kitHost.videoCloseSize", video.closeSize);
     r.Read("kitHost.videoBeads", video.beads, 0, 64);
+
+    auto& so = s.sounds;
+    r.Read("sounds.maxPitch", so.maxPitch, 0.1f, 4.0f);
+    r.Read("sounds.delayTimer", so.delayTimer, 0.0f, 10.0f);
+    r.Read("sounds.pitchTimer", so.pitchTimer, 0.0f, 60.0f);
+    r.Read("sounds.sources", so.sources, 1, 64);
+    r.Read("sounds.suckClips", so.suckClips);
+    r.Read("sounds.colorCompleted", so.colorCompleted);
+    r.Read("sounds.colorSelected", so.colorSelected);
+    r.Read("sounds.spawnCoins", so.spawnCoins);
+    r.Read("sounds.coinsCollected", so.coinsCollected);
+    r.Read("sounds.confetti", so.confetti);
+    r.Read("sounds.win", so.win);
+    r.Read("sounds.lose", so.lose);
+    r.Read("sounds.volume", so.volume, 0.0f, 1.0f);
+    r.Read("haptics.hapticsDelay", s.haptics.hapticsDelay, 0.0f, 10.0f);
+
+    auto& e = s.effects;
+    r.Read("effects.spawnDelay", e.spawnDelay, 0.0f, 10.0f);
+    r.Read("effects.pulseMoveDelay", e.pulseMoveDelay, 0.01f, 10.0f);
+    r.Read("effects.pulseSize", e.pulseSize);
+    r.Read("effects.pulseAlpha", e.pulseAlpha, 0.0f, 1.0f);
+    r.Read("effects.streamRate", e.streamRate, 0.0f, 1000.0f);
+    r.Read("effects.streamSize", e.streamSize, 0.01f, 10.0f);
+    r.Read("effects.streamAlpha", e.streamAlpha, 0.0f, 1.0f);
+    r.Read("effects.burstCount", e.burstCount, 0, 200);
+    r.Read("effects.burstSize", e.burstSize, 0.01f, 10.0f);
+    r.Read("effects.burstSpeed", e.burstSpeed, 0.0f, 100.0f);
+    r.Read("effects.burstPoolSize", e.burstPoolSize, 1, 256);
+    r.Read("effects.churningSpeed", e.churningSpeed, -3600.0f, 3600.0f);
+    r.Read("effects.rotorColor", e.rotorColor);
 
     auto& c = s.collection;
     r.Read("collection.sortOrder", c.sortOrder, -1000, 1000);

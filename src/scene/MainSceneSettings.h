@@ -14,6 +14,7 @@
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <vector>
 
 namespace beadloom {
 
@@ -36,7 +37,7 @@ struct UiPlacement {
 
 // Every tunable value of the start-up and main scenes. The defaults here are the values of the
 // shipped "Settings/scene" (a test holds the two together), so a missing file or key plays the
-// same game. Keys mirror the member names ("tube.suckDelay", "hud.levelLabel.fontSize").
+// same game. Keys mirror the member names ("tube.suckDelay", "screens.game.levelFontSize").
 //
 // Like a definition struct: fill it (defaults, then Load or Parse), hand it to the builders. Each
 // value read is checked against its range; a bad one keeps its default with an error naming the key.
@@ -100,7 +101,6 @@ struct MainSceneSettings {
         float winScreenDelay = 1.0f;
         float winSequenceDelay = 0.5f;
         float imageNameTagFadeInSpeed = 1.5f;
-        float nextLevelDelay = 2.5f; // until the win screen exists, the next level follows by itself
     } flow;
     struct Extras {
         bool highlightPixels = false;
@@ -109,23 +109,10 @@ struct MainSceneSettings {
         float highlightTransparency = 0.5f;
         int levelsForTutorial = 3;
     } extras;
-    // The overlay canvas of the level: label, progress bar and the picture's name tag.
+    // The overlay canvas of the level: the picture's name tag (and the save notice).
     struct Hud {
         int sortOrder = 1;
         std::string font = "Fonts/GameFont"; // the default font of every text
-        struct Label {
-            UiPlacement place{{0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -60.0f}};
-            float fontSize = 56.0f;
-            engine::Color color = Rgba(0x595273ff);
-            engine::Color outlineColor = Rgba(0xffffffff);
-            float outlineWidth = 4.0f;
-        } levelLabel;
-        struct Progress {
-            UiPlacement place{{0.5f, 1.0f}, {700.0f, 56.0f}, {0.0f, -140.0f}};
-            std::string sprite = "Button";
-            engine::Color color = Rgba(0xffffffcc);
-            glm::vec2 fillSize{680.0f, 36.0f};
-        } progressBar;
         struct NameTag {
             UiPlacement place{{0.5f, 1.0f}, {640.0f, 120.0f}, {0.0f, -850.0f}};
             std::string sprite = "Button";
@@ -133,6 +120,102 @@ struct MainSceneSettings {
         } nameTag;
         SaveNoticeLook saveNotice;
     } hud;
+    // The coin counter, the flying coins and the award rules.
+    struct Coins {
+        int sortOrder = 6;     // the counter's canvas, above the screens so coins fly over them
+        int coinsDivider = 10; // usable pixels per base coin (positive)
+        int coinsToSpawn = 5;  // coin sprites per fly-up (at least 1)
+        float coinSpreadSpeed = 0.15f;
+        float coinsSpeed = 2400.0f; // canvas units per second
+        float coinSize = 84.0f;
+        UiPlacement counter{{1.0f, 1.0f}, {300.0f, 96.0f}, {-180.0f, -76.0f}};
+        engine::Color counterColor = Rgba(0xffffffe6);
+        float iconSize = 104.0f;
+        float fontSize = 50.0f;
+        engine::Color textColor = Rgba(0x595273ff);
+        glm::vec2 spawnPosition{0.0f, -420.0f}; // from the screen's centre, where coins burst out
+    } coins;
+    // The screens: start, game, win with its next-level panel, settings.
+    struct Screens {
+        int sortOrder = 4;
+        engine::Color textColor = Rgba(0x595273ff);
+        engine::Color outlineColor = Rgba(0xffffffff);
+        engine::Color buttonColor = Rgba(0xffffffff);
+        engine::Color iconColor = Rgba(0x8a7fb8ff);
+        engine::Color accentColor = Rgba(0x6fcf8eff); // Play, the rewarded claim
+        engine::Color accentTextColor = Rgba(0xffffffff);
+        engine::Color shadowColor = Rgba(0x3c2d5a40);
+        float roundButtonSize = 132.0f;
+        float iconScale = 0.6f;
+        struct Start {
+            engine::Color backdrop = Rgba(0xfff3ee00); // see-through: the level waits behind
+            std::string title = "Beadloom";
+            UiPlacement titlePlace{{0.5f, 1.0f}, {1000.0f, 220.0f}, {0.0f, -420.0f}};
+            float titleFontSize = 168.0f;
+            engine::Color titleColor = Rgba(0xff8fabff);
+            float titleOutlineWidth = 10.0f;
+            std::string subtitle = "Colour the pictures, bead by bead";
+            UiPlacement subtitlePlace{{0.5f, 1.0f}, {900.0f, 80.0f}, {0.0f, -570.0f}};
+            float subtitleFontSize = 52.0f;
+            UiPlacement play{{0.5f, 0.0f}, {560.0f, 190.0f}, {0.0f, 520.0f}};
+            std::string playText = "PLAY";
+            float playFontSize = 96.0f;
+            UiPlacement settings{{0.0f, 1.0f}, {132.0f, 132.0f}, {110.0f, -76.0f}};
+            // The row of feature buttons (shop, collection, upgrades, daily calendar) under Play,
+            // each shown once its feature is in the scene.
+            UiPlacement featureRow{{0.5f, 0.0f}, {760.0f, 150.0f}, {0.0f, 320.0f}};
+        } start;
+        struct Game {
+            UiPlacement levelLabel{{0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -60.0f}};
+            float levelFontSize = 56.0f;
+            float outlineWidth = 4.0f;
+            UiPlacement progressBar{{0.5f, 1.0f}, {620.0f, 56.0f}, {0.0f, -140.0f}};
+            engine::Color progressBackColor = Rgba(0xffffffcc);
+            glm::vec2 progressFillSize{600.0f, 36.0f};
+            float progressFontSize = 34.0f;
+            UiPlacement home{{0.0f, 1.0f}, {116.0f, 116.0f}, {90.0f, -100.0f}};
+            UiPlacement restart{{0.0f, 1.0f}, {116.0f, 116.0f}, {90.0f, -236.0f}};
+        } game;
+        struct Win {
+            engine::Color background = Rgba(0xfff6f0ff); // its alpha is set at each level load
+            std::string title = "WELL DONE!";
+            UiPlacement titlePlace{{0.5f, 1.0f}, {760.0f, 160.0f}, {0.0f, -220.0f}};
+            engine::Color titleColor = Rgba(0xff8fabff);
+            float titleFontSize = 110.0f;
+            UiPlacement panel{{0.5f, 0.0f}, {960.0f, 760.0f}, {0.0f, 400.0f}};
+            engine::Color panelColor = Rgba(0xffffffff);
+            std::vector<int> multipliers{2, 3, 5, 3, 2}; // zones left to right
+            glm::vec2 zoneSize{100.0f, 84.0f};
+            float zoneGap = 6.0f;
+            float zonesY = 190.0f; // the strip's centre above the panel's centre
+            engine::Color zoneColor = Rgba(0xffd6a5ff);
+            engine::Color bestZoneColor = Rgba(0xff8fabff);
+            float zoneFontSize = 48.0f;
+            glm::vec2 needleSize{44.0f, 340.0f};
+            float needleY = -70.0f; // the pivot, from the panel's centre
+            engine::Color needleColor = Rgba(0x595273ff);
+            float rotationSpeed = 80.0f; // degrees per second
+            float maxRotation = 100.0f;  // degrees; the needle sweeps half of it to either side
+            UiPlacement rewardedClaim{{0.5f, 0.5f}, {560.0f, 160.0f}, {0.0f, -150.0f}};
+            float claimFontSize = 64.0f;
+            float badgeFontSize = 44.0f;
+            UiPlacement plainClaim{{0.5f, 0.5f}, {420.0f, 100.0f}, {0.0f, -300.0f}};
+            float plainFontSize = 44.0f;
+            float plainClaimDelay = 2.0f; // seconds after the panel appears
+            UiPlacement coinsLine{{0.5f, 0.5f}, {800.0f, 60.0f}, {0.0f, 330.0f}};
+            float coinsLineFontSize = 42.0f;
+        } win;
+        struct Settings {
+            engine::Color backdrop = Rgba(0x3c2d5a66);
+            UiPlacement panel{{0.5f, 0.5f}, {820.0f, 640.0f}, {0.0f, 60.0f}};
+            std::string title = "SETTINGS";
+            float titleFontSize = 80.0f;
+            float rowFontSize = 56.0f;
+            glm::vec2 toggleSize{200.0f, 96.0f};
+            engine::Color toggleOffColor = Rgba(0xd9d4e6ff);
+            float versionFontSize = 36.0f;
+        } settings;
+    } screens;
     struct Palette {
         PaletteButtonLook button;
         PaletteStripLook strip;
@@ -168,6 +251,42 @@ struct MainSceneSettings {
         UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
         float returnDelay = 2.5f; // seconds after a replay's win until the browser comes back
     } collection;
+
+    // Sound clips are resource names ("Sounds/Suck1"); seconds are scaled frame time.
+    struct Sounds {
+        float maxPitch = 1.5f;    // the suction pitch rises by 0.1 per pop while below this
+        float delayTimer = 0.06f; // at least this long between two suction pops
+        float pitchTimer = 0.5f;  // this long without suction puts the pitch back
+        int sources = 12;         // audio sources (enough that the fastest suction never drops one)
+        std::vector<std::string> suckClips{"Sounds/Suck1", "Sounds/Suck2", "Sounds/Suck3", "Sounds/Suck4"};
+        std::string colorCompleted = "Sounds/ColorCompleted";
+        std::string colorSelected = "Sounds/ColorSelect";
+        std::string spawnCoins = "Sounds/SpawnCoins";
+        std::string coinsCollected = "Sounds/CoinsCollected";
+        std::string confetti = "Sounds/Confetti";
+        std::string win = "Sounds/Win";
+        std::string lose = "Sounds/Lose";
+        float volume = 0.8f; // the device's master gain
+    } sounds;
+    struct Haptics {
+        float hapticsDelay = 0.1f; // at least this long between two pulses
+    } haptics;
+    // The tube's streams and pulses and the bead bursts (world units, seconds).
+    struct Effects {
+        float spawnDelay = 0.15f;                 // at least this long between two tube pulses
+        float pulseMoveDelay = 0.35f;             // a pulse's run through the whole tube
+        glm::vec3 pulseSize{1.15f, 1.15f, 0.55f}; // across, across, along the tube
+        float pulseAlpha = 0.9f;
+        float streamRate = 36.0f; // particles per second of each stream
+        float streamSize = 0.3f;
+        float streamAlpha = 0.75f;
+        int burstCount = 10; // particles of one bead burst
+        float burstSize = 0.34f;
+        float burstSpeed = 2.6f;
+        int burstPoolSize = 16;       // bursts of each pool
+        float churningSpeed = 180.0f; // degrees per second of the tube's rotor
+        engine::Color rotorColor = Rgba(0xffb8ccff);
+    } effects;
 
     // Reads the resource; a missing file keeps every default (with a warning). See Parse.
     static MainSceneSettings Load(const std::string& resource = "Settings/scene");

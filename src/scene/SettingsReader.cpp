@@ -214,6 +214,17 @@ void SettingsReader::Read(const char* path, std::vector<int>& value, int min, in
     });
 }
 
+void SettingsReader::Read(const char* path, std::vector<std::string>& value) {
+    ReadList(path, value, "texts", [](const nlohmann::json& e, std::string& v, std::string& why) {
+        if (!e.is_string()) {
+            why = "not a text";
+            return false;
+        }
+        v = e.get<std::string>();
+        return true;
+    });
+}
+
 void SettingsReader::ReportUnread() {
     if (_root.is_object()) {
         ReportUnreadIn(_root, "");

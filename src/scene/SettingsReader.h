@@ -36,6 +36,7 @@ public:
     void Read(const char* path, engine::Color& value); // "#RRGGBB" or "#RRGGBBAA"
     void Read(const char* path, std::vector<float>& value, float min = -1e30f, float max = 1e30f);
     void Read(const char* path, std::vector<int>& value, int min = -2147483647, int max = 2147483647);
+    void Read(const char* path, std::vector<std::string>& value);
 
     // Warns "<file>: <key>: nothing reads this key" for each key no Read asked for (a whole
     // unknown section is one warning).

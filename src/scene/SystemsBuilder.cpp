@@ -30,7 +30,10 @@ SystemsParts BuildSystems(const SceneContext& ctx) {
     engine::Physics::IgnoreLayerCollision(kMouthLayer, kInputLayer);
     for (int layer = 0; layer < 32; ++layer) {
         engine::Physics::IgnoreLayerCollision(kTubeLayer, layer);
+        engine::Physics::IgnoreLayerCollision(kNeedleLayer, layer);
+        engine::Physics::IgnoreLayerCollision(kZoneLayer, layer);
     }
+    engine::Physics::IgnoreLayerCollision(kNeedleLayer, kZoneLayer, false);
     if (engine::Text::DefaultFont() == nullptr) {
         engine::Text::SetDefaultFont(engine::SdfFont::Load(ctx.settings.hud.font));
         if (engine::Text::DefaultFont() == nullptr) {

@@ -27,12 +27,13 @@ using namespace beadloom;
 namespace {
 
 constexpr uint64_t kSeed = 20240611;
-// 60 s of game time: level 1 is won (after about 53 s) and level 2 has started.
-constexpr int kFrames = 3600;
+// 75 s of game time: level 1 is won (after about 53 s), its coins claimed on the win screen, and
+// level 2 has started.
+constexpr int kFrames = 4500;
 // The hash of that run. The release and the sanitizer (Debug) builds agree on it. A change that
 // alters play on purpose (physics settings, a timing, the built-in player) changes it: check the
 // game still plays as intended, then put the printed value here in the same commit.
-constexpr uint64_t kGoldenHash = 0x6674d42b0bf150b8ull;
+constexpr uint64_t kGoldenHash = 0x3d7bccf84b2ace49ull;
 
 // FNV-1a, 64 bits.
 class Hash {

@@ -39,9 +39,9 @@ TEST(MainSceneSettings, ShippedFileHoldsExactlyTheDefaults) {
 TEST(MainSceneSettings, ReadsGoodValuesAndKeepsTheRest) {
     engine::LogCapture log;
     const auto s =
-        MainSceneSettings::Parse(R"({"tube": {"suckDelay": 0.3}, "hud": {"levelLabel": {"fontSize": 40}}})");
+        MainSceneSettings::Parse(R"({"tube": {"suckDelay": 0.3}, "hud": {"nameTag": {"fontSize": 40}}})");
     EXPECT_FLOAT_EQ(s.tube.suckDelay, 0.3f);
-    EXPECT_FLOAT_EQ(s.hud.levelLabel.fontSize, 40.0f);
+    EXPECT_FLOAT_EQ(s.hud.nameTag.fontSize, 40.0f);
     EXPECT_FLOAT_EQ(s.tube.radius, MainSceneSettings{}.tube.radius);
     EXPECT_TRUE(log.Contains(LogLevel::Warning, "Settings/scene: tube.radius: missing"));
 }
@@ -59,7 +59,7 @@ TEST(MainSceneSettings, BadDocumentsKeepTheDefaultsAndNameTheKey) {
         {"[]", LogLevel::Error, "test.json: (the document): expected an object of settings, found array"},
         {"null", LogLevel::Error, "test.json: (the document): expected an object of settings, found null"},
         {R"({"tube": []})", LogLevel::Error, "test.json: tube: expected an object of settings, found array"},
-        {R"({"hud": {"levelLabel": 3}})", LogLevel::Error, "test.json: hud.levelLabel: expected an object"},
+        {R"({"hud": {"nameTag": 3}})", LogLevel::Error, "test.json: hud.nameTag: expected an object"},
         {R"({"tube": {"suckDelay": "fast"}})", LogLevel::Error,
          "test.json: tube.suckDelay: expected a number"},
         {R"({"tube": {"suckDelay": -1}})", LogLevel::Error,

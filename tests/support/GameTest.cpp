@@ -1,6 +1,7 @@
 #include "support/GameTest.h"
 
 #include "core/CoreState.h"
+#include "economy/EconomyState.h"
 #include "engine/EngineState.h"
 #include "kit/KitState.h"
 #include "level/LevelState.h"
@@ -14,6 +15,7 @@ void ResetGameLibraries() {
     Quillon::KitState::Reset();
     beadloom::CoreState::Reset();
     beadloom::LevelState::Reset();
+    beadloom::EconomyState::Reset();
 }
 
 } // namespace

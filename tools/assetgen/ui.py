@@ -228,6 +228,21 @@ def icon_gallery(cv):
     cv.fill(R.circle(86, 50, 8), WHITE)
 
 
+def icon_restart(cv):
+    """A circular arrow turning clockwise."""
+    arc = R.intersect(R.ring(64, 66, 48, 33), R.polygon([(64, 66), (64, -40), (-60, -40), (-60, 200), (200, 200), (200, 66)]))
+    cv.fill(arc, WHITE)
+    cv.fill(R.rounded_polygon([(64, 2), (98, 26), (64, 50)], 4), WHITE)
+
+
+def _needle():
+    """The win screen's needle: a slim rounded pointer, wide at its base, pointing up."""
+    cv = R.Canvas(64, 256)
+    cv.fill(R.rounded_polygon([(32, 6), (50, 226), (14, 226)], 5), WHITE)
+    cv.fill(R.circle(32, 226, 22), WHITE)
+    return cv
+
+
 ICONS = {
     "IconCoin": icon_coin, "IconSettings": icon_settings, "IconHome": icon_home,
     "IconShop": icon_shop, "IconUpgrade": icon_upgrade, "IconVideo": icon_video,
@@ -235,6 +250,7 @@ ICONS = {
     "IconClose": icon_close, "IconPlay": icon_play, "IconSound": icon_sound,
     "IconSoundOff": icon_sound_off, "IconVibrate": icon_vibrate, "IconTrophy": icon_trophy,
     "IconCalendar": icon_calendar, "IconBolt": icon_bolt, "IconGallery": icon_gallery,
+    "IconRestart": icon_restart,
 }
 
 
@@ -244,7 +260,7 @@ def generate(writer, folder):
         cv, border = make()
         writer.image(f"{folder}/{name}.png", cv.w, cv.h, cv.to_rgba())
         slices[name] = {"size": [cv.w, cv.h], "border": [border] * 4}
-    for name, make in (("Ring", _ring), ("Circle", _circle)):
+    for name, make in (("Ring", _ring), ("Circle", _circle), ("Needle", _needle)):
         cv = make()
         writer.image(f"{folder}/{name}.png", cv.w, cv.h, cv.to_rgba())
     for name, draw in ICONS.items():

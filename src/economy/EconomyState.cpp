@@ -1,0 +1,16 @@
+#include "economy/EconomyState.h"
+
+#include "economy/CoinsManager.h"
+
+namespace beadloom {
+
+void EconomyState::Reset() {
+    CoinsManager::OnAwardCoins.Clear();
+    CoinsManager::OnSpendCoins.Clear();
+    CoinsManager::OnCoinsCollected.Clear();
+    CoinsManager::OnReadyToLoadNextLevel.Clear();
+    CoinsManager::OnShowCoinsUI.Clear();
+    CoinsManager::OnHideCoinsUI.Clear();
+}
+
+} // namespace beadloom

@@ -1,0 +1,12 @@
+#pragma once
+
+namespace beadloom {
+
+// The economy library's shared state: the class-level notification lists of CoinsManager.
+class EconomyState {
+public:
+    EconomyState() = delete;
+    static void Reset();
+};
+
+} // namespace beadloom
