@@ -1,5 +1,6 @@
 #include "collection/HeadersCreator.h"
 
+#include "collection/SetCollectionImage.h"
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "core/RunStats.h"
@@ -16,10 +17,17 @@ engine::Canvas* HeadersCreator::Layer() const {
     return child == nullptr ? nullptr : child->gameObject().GetComponent<engine::Canvas>();
 }
 
+void HeadersCreator::SetTilesLive(bool live) {
+    for (SetCollectionImage* tile : gameObject().GetComponentsInChildren<SetCollectionImage>(true)) {
+        tile->SetLive(live);
+    }
+}
+
 void HeadersCreator::Open() {
     if (engine::Canvas* layer = Layer()) {
         layer->SetEnabled(true);
     }
+    SetTilesLive(true);
     GameData::gameStarted = false;
 }
 
@@ -36,6 +44,7 @@ void HeadersCreator::DisableCollectionsCanvas() {
     if (engine::Canvas* layer = Layer()) {
         layer->SetEnabled(false);
     }
+    SetTilesLive(false);
 }
 
 void HeadersCreator::RepositionRect() {
@@ -57,6 +66,8 @@ void HeadersCreator::OnEnable() {
     E::LevelPreloadEvent.Subscribe(this, &HeadersCreator::DisableCollectionsCanvas);
     E::LevelPreloadFromCollectionEvent.Subscribe(this, &HeadersCreator::DisableCollectionsCanvas);
     E::StoreCompletedImageEvent.Subscribe(this, &HeadersCreator::UpdateImageData);
+    // Every way into the browser (its button, the win screen's) announces it with this event.
+    E::ReturnToCollectionEvent.Subscribe(this, &HeadersCreator::TilesShown);
 }
 
 void HeadersCreator::OnDisable() {
@@ -64,6 +75,11 @@ void HeadersCreator::OnDisable() {
     E::LevelPreloadEvent.Unsubscribe(this, &HeadersCreator::DisableCollectionsCanvas);
     E::LevelPreloadFromCollectionEvent.Unsubscribe(this, &HeadersCreator::DisableCollectionsCanvas);
     E::StoreCompletedImageEvent.Unsubscribe(this, &HeadersCreator::UpdateImageData);
+    E::ReturnToCollectionEvent.Unsubscribe(this, &HeadersCreator::TilesShown);
+}
+
+void HeadersCreator::TilesShown(const std::string& /*imageID*/) {
+    SetTilesLive(IsOpen());
 }
 
 void HeadersCreator::UpdateImageData(const std::string& imageID, const std::string& categoryID) {

@@ -20,7 +20,8 @@ namespace beadloom {
 // It records completed pictures into the shared collection (StoreCompletedImage -> CompletedImage,
 // which saves) and hides the browser on every level load.
 //
-// Open / Close are the browser's entry point for the screens and buttons that show it.
+// Open / Close are the browser's entry point for the screens and buttons that show it. Its tiles
+// hold their colour pictures only while it is open (SetCollectionImage::SetLive).
 class HeadersCreator : public engine::Component {
 public:
     // --- References (connected by the scene) ---
@@ -44,6 +45,8 @@ protected:
 
 private:
     engine::Canvas* Layer() const;
+    void SetTilesLive(bool live);
+    void TilesShown(const std::string& imageID);
     void UpdateImageData(const std::string& imageID, const std::string& categoryID);
 };
 

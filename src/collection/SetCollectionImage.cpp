@@ -43,17 +43,38 @@ void SetCollectionImage::SetPicture(const std::string& pictureID, const std::str
     if (engine::Text* tag = nametagText.Get()) {
         tag->text = pictureName;
     }
+    TakePictures();
+}
+
+void SetCollectionImage::TakePictures() {
+    const CollectionImageData* record = Record();
+    const bool colour = Holds() && record != nullptr && record->isCompleted;
     Show(pictureBW.Get(), kPlaceholder);
-    if (const CollectionImageData* record = Record(); record != nullptr && record->isCompleted) {
-        Show(pictureBW.Get(), "ImagesCL/" + pictureID);
+    if (engine::Image* image = pictureCL.Get()) {
+        image->sprite = colour ? engine::Sprite(engine::AssetCache::GetTexture("ImagesCL/" + _pictureName))
+                               : engine::Sprite();
     }
+}
+
+void SetCollectionImage::SetLive(bool live) {
+    if (live == _live) {
+        return;
+    }
+    _live = live;
+    TakePictures();
 }
 
 void SetCollectionImage::Start() {
     SwapImage();
 }
 
+bool SetCollectionImage::Holds() const {
+    return _live && _enabled;
+}
+
 void SetCollectionImage::OnEnable() {
+    _enabled = true;
+    TakePictures();
     if (const CollectionImageData* record = Record(); record != nullptr && record->isCompleted) {
         EnableImageEffect(_pictureName);
     }
@@ -65,10 +86,14 @@ void SetCollectionImage::OnDisable() {
     EventsManager::ReturnToCollectionEvent.Unsubscribe(this, &SetCollectionImage::EnableImageEffect);
     EventsManager::LevelWonEvent.Unsubscribe(this, &SetCollectionImage::UpdateImage);
     _fade = {};
+    _enabled = false;
+    TakePictures(); // a menu out of the browser's window lets its pictures go
 }
 
 void SetCollectionImage::ShowCompleted() {
-    Show(pictureCL.Get(), "ImagesCL/" + _pictureName);
+    if (Holds()) {
+        Show(pictureCL.Get(), "ImagesCL/" + _pictureName);
+    }
     if (engine::GameObject* features = completedFeatures.Get()) {
         features->SetActive(true);
     }

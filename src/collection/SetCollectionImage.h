@@ -23,6 +23,10 @@ struct CollectionImageData;
 // every time it becomes active and when the player returns from replaying it
 // (ReturnToCollection); LevelWon of its picture shows the completed look at once. The tile
 // object's name is the picture's imageID.
+//
+// A colour picture is hundreds of kilobytes decoded, so a tile holds it only while the browser is
+// shown (SetLive(true), from the browser's Open) and the tile is active (its menu is live), and
+// lets it go when either ends; meanwhile it keeps only which look it has.
 class SetCollectionImage : public engine::Component {
 public:
     static constexpr const char* kPlaceholder = "UnsolvedImage";
@@ -37,6 +41,9 @@ public:
                     std::shared_ptr<PlayerCollection> playerCollectionSO, const std::string& pictureName);
     void EnableImageEffect(const std::string& imageCompleted);
     void UpdateImage();
+    // Shown: take the colour picture of a completed tile; hidden: drop it.
+    void SetLive(bool live);
+    bool Live() const { return _live; }
 
     const std::string& PictureName() const { return _pictureName; }
     bool Fading() const { return static_cast<bool>(_fade); }
@@ -50,12 +57,16 @@ private:
     const CollectionImageData* Record() const;
     void SwapImage();
     void ShowCompleted();
+    void TakePictures();
+    bool Holds() const;
     engine::Routine Fade();
 
     std::shared_ptr<PlayerCollection> _playerCollectionSO;
     std::string _pictureName;
     std::string _category;
     engine::RoutineHandle _fade;
+    bool _live = false;
+    bool _enabled = false;
 };
 
 } // namespace beadloom
