@@ -82,11 +82,8 @@ public:
     float giveUpSeconds = 30.0f; // game time without progress before the level is abandoned
     float maxWaitSeconds = 4.0f; // longest wait for beads of the colour still on their way
     CollectionView collection;
-    // Chance of a visit after the win of an endless level. Off by default for now: since the win
-    // screens came in, a replay started from a tile is won the moment it loads and leaves the win
-    // screen over the floor, so the run stalls (the AutoPlay test of the visit is disabled until
-    // that is fixed).
-    float collectionChance = 0.0f;
+    // Chance of a visit after the win of an endless level.
+    float collectionChance = 0.3f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream
     // True while something else has the screen (a video): the player lifts its finger and waits,
