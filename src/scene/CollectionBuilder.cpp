@@ -219,7 +219,6 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
     auto& entry = root.AddComponent<CollectionEntry>();
     entry.browser = &browser;
     entry.percent = &percent;
-    entry.returnDelay = c.returnDelay;
     parts.entry = &entry;
     closeButton.onClick.AddListener([&entry] { entry.Close(); });
     canvas.SetEnabled(false);

@@ -312,7 +312,6 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
     Visit(c.openButton, "collection.openButton", r);
     Visit(c.closeButton, "collection.closeButton", r);
-    r.Read("collection.returnDelay", c.returnDelay, 0.0f, 60.0f);
 }
 
 } // namespace

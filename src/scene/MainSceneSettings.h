@@ -249,7 +249,6 @@ struct MainSceneSettings {
         float gridTop = 520.0f; // canvas units from the top of the screen to the first row
         UiPlacement openButton{{0.88f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
         UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
-        float returnDelay = 2.5f; // seconds after a replay's win until the browser comes back
     } collection;
 
     // Sound clips are resource names ("Sounds/Suck1"); seconds are scaled frame time.
