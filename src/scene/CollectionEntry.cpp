@@ -51,7 +51,9 @@ void CollectionEntry::LevelWon() {
     }
     _replayWon = true;
     StopRoutine(_pending);
-    _pending = Invoke([this] { Open(); }, returnDelay);
+    if (openAfterReplayWin) {
+        _pending = Invoke([this] { Open(); }, returnDelay);
+    }
 }
 
 void CollectionEntry::LevelPreload() {

@@ -2,6 +2,8 @@
 
 #include "collection/ShippedCollection.h"
 #include "economy/CoinsManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "gameplay/PipeControl.h"
 #include "gameplay/TutorialManager.h"
 #include "level/GameManager.h"
@@ -11,6 +13,7 @@
 #include "scene/CanvasesBuilder.h"
 #include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
+#include "scene/CollectionEntry.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -23,6 +26,8 @@
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
 #include "scene/TutorialBuilder.h"
+#include "ui/UIFunctionality.h"
+#include "ui/UIManager.h"
 
 namespace beadloom {
 
@@ -49,6 +54,17 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
         BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
     const CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
+    // The start slide belongs to the game screen: hidden while any other screen is up.
+    tutorial.manager->slideHeld = [m = engine::Handle<UIManager>(screens.manager)] {
+        const UIManager* manager = m.Get();
+        return manager != nullptr && manager->ReturnActiveScreen() != "GameScreen";
+    };
+    // The start screen's collection button opens the browser; the win screen's collection claims
+    // return to it (so the browser no longer reopens by itself after a replay's win).
+    screens.collectionButton->gameObject().SetActive(true);
+    screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
+    screens.functionality->collectionCanvas = collection.canvas;
+    collection.entry->openAfterReplayWin = false;
     BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens);
 }
 
