@@ -167,7 +167,8 @@ struct MainSceneSettings {
             UiPlacement levelLabel{{0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -60.0f}};
             float levelFontSize = 56.0f;
             float outlineWidth = 4.0f;
-            UiPlacement progressBar{{0.5f, 1.0f}, {620.0f, 56.0f}, {0.0f, -140.0f}};
+            // Clear of the coin counter at the top right, which shows until play starts.
+            UiPlacement progressBar{{0.5f, 1.0f}, {620.0f, 56.0f}, {0.0f, -175.0f}};
             engine::Color progressBackColor = Rgba(0xffffffcc);
             glm::vec2 progressFillSize{600.0f, 36.0f};
             float progressFontSize = 34.0f;
