@@ -92,6 +92,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["sounds_dropped"] = beadloom::RunStats::soundsDropped;
     j["haptics_played"] = beadloom::RunStats::hapticsPlayed;
     j["pictures_completed"] = beadloom::RunStats::picturesCompleted;
+    j["collection_replays"] = beadloom::RunStats::collectionReplays;
     j["coins"] = r.coins;
     j["claims"] = beadloom::RunStats::claims;
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;

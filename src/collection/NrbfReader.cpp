@@ -765,4 +765,8 @@ bool NrbfReader::Read(std::span<const std::byte> data, std::vector<CategoriesDat
     return true;
 }
 
+bool NrbfReader::IsValidUtf8(std::string_view s) {
+    return ValidUtf8(s);
+}
+
 } // namespace beadloom

@@ -5,6 +5,7 @@
 #include <cstddef>
 #include <span>
 #include <string>
+#include <string_view>
 #include <vector>
 
 namespace beadloom {
@@ -35,6 +36,10 @@ public:
     // True and `out` filled when `data` is a collection file; false with `error` set otherwise
     // (`out` is then left empty).
     static bool Read(std::span<const std::byte> data, std::vector<CategoriesData>& out, std::string& error);
+
+    // The reader's own UTF-8 rule (shortest forms only, no surrogates, nothing past U+10FFFF): a
+    // string the writer is given must pass it, or the file written could not be read back.
+    static bool IsValidUtf8(std::string_view s);
 };
 
 } // namespace beadloom

@@ -12,6 +12,7 @@ struct RunStats {
     static inline int64_t beadsSucked = 0;       // beads taken in at the tube's mouth
     static inline int64_t levelsAbandoned = 0;   // levels the built-in player gave up on
     static inline int64_t picturesCompleted = 0; // completed pictures in the player's collection
+    static inline int64_t collectionReplays = 0; // replays the built-in player started from the browser
     static inline int64_t claims = 0;            // win-screen claims that awarded coins
     static inline int64_t rewardedClaims = 0;    // of which after a rewarded video
     static inline int64_t soundsPlayed = 0;      // clips started on an audio source
@@ -24,6 +25,7 @@ struct RunStats {
         beadsSucked = 0;
         levelsAbandoned = 0;
         picturesCompleted = 0;
+        collectionReplays = 0;
         claims = 0;
         rewardedClaims = 0;
         soundsPlayed = 0;

@@ -298,7 +298,13 @@ int RunContentCheck(std::ostream& out) {
         categories.insert(collection.categoryID);
         for (const auto& image :
              XMLLoader::ReturnCollectionImages(collection.description, collection.categoryID)) {
-            collectionPictures.emplace(image.imageID, collection.description);
+            // A picture is in the collection exactly once: a second listing would be a second
+            // tile of the same level, and one completion would mark only the first.
+            if (const auto [it, first] = collectionPictures.emplace(image.imageID, collection.description);
+                !first) {
+                problems.Add("collection \"{}\": picture {} is listed again (first in collection \"{}\")",
+                             collection.description, image.imageID, it->second);
+            }
         }
     }
     std::map<std::string, int> levelOfPicture; // image id -> first level showing it

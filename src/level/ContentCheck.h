@@ -55,7 +55,8 @@ std::vector<std::string> PaletteOrder(const std::vector<std::string>& grid);
 // cell (outside column 0) that is not eight hexadecimal digits or not written in lower case, a
 // picture with no paintable cell, an image_id used by two levels, a missing "ImagesCL/" + id image
 // (png), a category that no collection of the collections document has, a level picture that no
-// collection lists and a collection picture that no level shows, two palette colours closer than
+// collection lists, a picture listed twice (in one collection or in two) and a collection picture that
+// no level shows, two palette colours closer than
 // ContentRules::MinColourDistance under any simulated vision, a bead colour below
 // ContentRules::MinFloorContrast against the level's floor, and on level 1 a middle palette button
 // that is not the picture's main colour (the one on the most cells).

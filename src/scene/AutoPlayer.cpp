@@ -28,11 +28,13 @@ namespace beadloom {
 void AutoPlayer::OnEnable() {
     EventsManager::LevelPostLoadEvent.Subscribe(this, &AutoPlayer::LevelPostLoad);
     EventsManager::ColorCompletedEvent.Subscribe(this, &AutoPlayer::ColorCompleted);
+    EventsManager::LevelWonEvent.Subscribe(this, &AutoPlayer::LevelWon);
 }
 
 void AutoPlayer::OnDisable() {
     EventsManager::LevelPostLoadEvent.Unsubscribe(this, &AutoPlayer::LevelPostLoad);
     EventsManager::ColorCompletedEvent.Unsubscribe(this, &AutoPlayer::ColorCompleted);
+    EventsManager::LevelWonEvent.Unsubscribe(this, &AutoPlayer::LevelWon);
 }
 
 void AutoPlayer::LevelPostLoad() {
@@ -44,6 +46,132 @@ void AutoPlayer::LevelPostLoad() {
     _lastRemaining = -1;
     _framesWaiting = 0;
     Release();
+    if (GameData::levelLoadedFromImage) {
+        if (_visit == Visit::Replay) {
+            ++RunStats::collectionReplays;
+        }
+        _visit = Visit::None;
+    } else {
+        _visit = Visit::None; // a visit waits for the level to have started (StartVisitIfDue)
+    }
+}
+
+void AutoPlayer::LevelWon() {
+    const double now = engine::Time::TimeSinceStart();
+    if (GameData::levelLoadedFromImage) {
+        // The replay's win brings the browser back by itself; close it to go on.
+        _visit = Visit::Return;
+        _visitStepSince = now;
+        _visitActAt = now + 0.5;
+        return;
+    }
+    // Drawn at every win, so the visits of a seeded run do not depend on what happened in them.
+    const bool visit = random.NextValue() < collectionChance;
+    _visitNext = visit && static_cast<bool>(collection.ready);
+}
+
+void AutoPlayer::EndVisit(const char* failedStep) {
+    engine::Debug::LogWarning("AutoPlayer: the collection visit did not get past {} in {} s", failedStep,
+                              visitGiveUpSeconds);
+    if (collection.closeButton) {
+        if (const auto close = collection.closeButton()) {
+            input->Tap(*close);
+        }
+    }
+    _visit = Visit::None;
+}
+
+bool AutoPlayer::VisitStep(double now) {
+    if (_visit == Visit::None) {
+        return false;
+    }
+    _lastProgressTime = now; // the level waits while the player is in the browser
+    if (now < _visitActAt || input->PendingFrames() > 0) {
+        return true;
+    }
+    static constexpr const char* kStepNames[] = {"",        "opening",           "swiping",
+                                                 "picking", "the replay's load", "the return"};
+    if (now - _visitStepSince > visitGiveUpSeconds) {
+        EndVisit(kStepNames[static_cast<int>(_visit)]);
+        return true;
+    }
+    const auto next = [&](Visit v, double delay) {
+        _visit = v;
+        _visitStepSince = now;
+        _visitActAt = now + delay;
+    };
+    const float w = static_cast<float>(engine::Screen::Width());
+    const float h = static_cast<float>(engine::Screen::Height());
+    switch (_visit) {
+    case Visit::Open:
+        if (collection.ready()) {
+            next(Visit::Swipe, 0.3);
+        } else if (!OpenAt(OpenFloorNear(floorPoint))) {
+            // A screen (the win screen going away, say) still covers the floor: wait for it.
+        } else if (const auto open = collection.openButton()) {
+            Release();
+            engine::Debug::Log("AutoPlayer: taps the collection button at ({:.0f}, {:.0f})", open->x,
+                               open->y);
+            input->Tap(*open);
+            _visitActAt = now + 1.0;
+        }
+        break;
+    case Visit::Swipe: {
+        // Right to left goes to the next page; from the last page, back to the one before.
+        const bool last = collection.currentPage() >= collection.pageCount();
+        const glm::vec2 a{w * 0.8f, h * 0.62f};
+        const glm::vec2 b{w * 0.2f, h * 0.62f};
+        if (collection.pageCount() > 1) {
+            input->Drag(last ? b : a, last ? a : b, 12);
+        }
+        next(Visit::Pick, 0.5);
+        break;
+    }
+    case Visit::Pick: {
+        if (!collection.ready()) {
+            break;
+        }
+        const auto tiles = collection.completedTiles(collection.currentPage());
+        if (!tiles.empty()) {
+            const glm::vec2 tile =
+                tiles[static_cast<size_t>(random.NextRange(0, static_cast<int>(tiles.size())))];
+            engine::Debug::Log("AutoPlayer: taps a completed picture's tile at ({:.0f}, {:.0f}) on page {}",
+                               tile.x, tile.y, collection.currentPage());
+            input->Tap(tile);
+            next(Visit::Replay, 0.0);
+            break;
+        }
+        for (int page = 1; page <= collection.pageCount(); ++page) {
+            if (page != collection.currentPage() && collection.hasCompleted(page)) {
+                if (const auto header = collection.header(page)) {
+                    engine::Debug::Log("AutoPlayer: taps the header of page {}", page);
+                    input->Tap(*header);
+                    _visitActAt = now + 0.5;
+                }
+                return true;
+            }
+        }
+        // Nothing completed to replay: leave the browser and play on.
+        engine::Debug::Log("AutoPlayer: no completed picture to replay; closes the collection");
+        if (const auto close = collection.closeButton()) {
+            input->Tap(*close);
+        }
+        _visit = Visit::None;
+        break;
+    }
+    case Visit::Replay: break;
+    case Visit::Return:
+        if (collection.ready()) {
+            if (const auto close = collection.closeButton()) {
+                // The endless level's load ends the visit; until then, tap again now and then.
+                input->Tap(*close);
+                _visitActAt = now + 1.0;
+            }
+        }
+        break;
+    case Visit::None: break;
+    }
+    return true;
 }
 
 void AutoPlayer::ColorCompleted(const engine::Color&) {
@@ -213,17 +341,23 @@ bool AutoPlayer::ChooseColour() {
 }
 
 void AutoPlayer::Update() {
-    if (input != nullptr && screenTap && input->PendingFrames() == 0) {
+    if (input == nullptr) {
+        return;
+    }
+    if (screenTap && input->PendingFrames() == 0) {
         if (const std::optional<glm::vec2> point = screenTap()) {
             Release();
             input->Tap(*point);
             return;
         }
     }
-    if (input == nullptr || _phase == Phase::Idle) {
+    const double now = engine::Time::TimeSinceStart();
+    if (VisitStep(now)) {
         return;
     }
-    const double now = engine::Time::TimeSinceStart();
+    if (_phase == Phase::Idle) {
+        return;
+    }
 
     // Progress watch: any change of the unassigned pixels counts.
     const int remaining = static_cast<int>(GameData::unpaintedPixelsGenerated.size());
@@ -243,6 +377,12 @@ void AutoPlayer::Update() {
             "AutoPlayer: {} pixels left, colour ({:.2f}, {:.2f}, {:.2f}) selected, game started {}, "
             "finger {}",
             remaining, c.r, c.g, c.b, GameData::gameStarted, _held ? "down" : "up");
+        if (engine::EventSystem* ui = scene().GetSystem<engine::EventSystem>()) {
+            for (const auto& hit : ui->RaycastAll(ScreenOf(floorPoint))) {
+                engine::Debug::Log("AutoPlayer: over the floor's start point: {}",
+                                   hit.gameObject != nullptr ? hit.gameObject->Name() : "?");
+            }
+        }
         if (const PipeControl* tubeControl = tube.Get()) {
             const glm::vec3 m = tubeControl->transform().Position();
             const PelletSetup* t = _target.Get();
@@ -290,6 +430,13 @@ void AutoPlayer::Update() {
     if (_phase == Phase::TapStart) {
         if (GameData::gameStarted) {
             _phase = Phase::Play;
+            if (_visitNext && !GameData::levelLoadedFromImage) {
+                // Once the level has started, every screen of the win before is gone.
+                _visitNext = false;
+                _visit = Visit::Open;
+                _visitStepSince = now;
+                _visitActAt = now + 0.5;
+            }
             return;
         }
         // Tap open floor once the palette has chosen its colour.

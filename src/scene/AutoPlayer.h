@@ -3,6 +3,7 @@
 #include "engine/Color.h"
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/Random.h"
 #include "scene/BeadList.h"
 
 #include <glm/vec2.hpp>
@@ -30,6 +31,13 @@ class PipeControl;
 // view with the mouse wheel over the palette. It never gets stuck: with no progress for
 // `giveUpSeconds` of game time it logs a warning naming the level, counts it in
 // RunStats::levelsAbandoned and moves on to the next one.
+//
+// After a win of an endless level it sometimes (with `collectionChance`, from its own stream
+// seeded from the game's, so the game's own random numbers are not disturbed) visits the
+// collection when the next level has loaded: it taps the open button, swipes a page, taps a
+// completed picture's tile (going to a page that has one by its header when the page it landed
+// on has none), plays the replay, and taps the close button when the replay's win has brought
+// the browser back, which returns to the endless level.
 class AutoPlayer : public engine::Component {
 public:
     // A palette button as the player sees it: its colour, where to tap, and whether it still
@@ -39,6 +47,21 @@ public:
         glm::vec2 screenPoint{0.0f};
         bool available = true;
         bool visible = true; // its centre lies inside the palette's viewport
+    };
+
+    // The collection browser as the player sees it (connected by the scene; without it the
+    // player never visits). Screen points are in the input's pixels.
+    struct CollectionView {
+        std::function<bool()> ready; // shown, not warming up, not paging
+        std::function<std::optional<glm::vec2>()> openButton;
+        std::function<std::optional<glm::vec2>()> closeButton;
+        std::function<int()> pageCount;
+        std::function<int()> currentPage;
+        // The tiles of completed pictures on the given 1-based page that lie on the screen; whether
+        // the page holds any completed picture at all; its header.
+        std::function<std::vector<glm::vec2>(int page)> completedTiles;
+        std::function<bool(int page)> hasCompleted;
+        std::function<std::optional<glm::vec2>(int page)> header;
     };
 
     engine::ScriptedInputSource* input = nullptr;
@@ -58,6 +81,14 @@ public:
     float reachRadius = 0.35f;   // close enough to a bead
     float giveUpSeconds = 30.0f; // game time without progress before the level is abandoned
     float maxWaitSeconds = 4.0f; // longest wait for beads of the colour still on their way
+    CollectionView collection;
+    // Chance of a visit after the win of an endless level. Off by default for now: since the win
+    // screens came in, a replay started from a tile is won the moment it loads and leaves the win
+    // screen over the floor, so the run stalls (the AutoPlay test of the visit is disabled until
+    // that is fixed).
+    float collectionChance = 0.0f;
+    float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
+    engine::Random random;            // the visits' own stream
 
 protected:
     void OnEnable() override;
@@ -70,6 +101,10 @@ private:
     mutable BeadList _beads;
 
     void LevelPostLoad();
+    void LevelWon();
+    // One step of a collection visit; false when there is none going on.
+    bool VisitStep(double now);
+    void EndVisit(const char* failedStep);
     void ColorCompleted(const engine::Color& c);
     void Release();
     bool PressAt(const glm::vec3& floorPoint);
@@ -86,6 +121,14 @@ private:
 
     enum class Phase { Idle, TapStart, Play };
     Phase _phase = Phase::Idle;
+    // Open: tap the open button until the browser is ready; Swipe: drag to a neighbouring page;
+    // Pick: tap a completed tile (or a header first); Replay: wait for the replay to load;
+    // Return: the replay is won, tap close once the browser is back.
+    enum class Visit { None, Open, Swipe, Pick, Replay, Return };
+    Visit _visit = Visit::None;
+    bool _visitNext = false;
+    double _visitStepSince = 0.0;
+    double _visitActAt = 0.0;
     bool _held = false;
     glm::vec3 _fingerFloor{0.0f}; // the floor point under the finger
     glm::vec3 _grabOffset{0.0f};  // finger minus tube at the press

@@ -1,14 +1,19 @@
 #include "scene/AutoPlayerBuilder.h"
 
+#include "collection/CollectionsOptimizer.h"
+#include "collection/HeadersCreator.h"
 #include "core/GameData.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SwipeMenu.h"
 #include "gameplay/InputColor.h"
 #include "gameplay/PipeControl.h"
 #include "scene/AutoPlayer.h"
+#include "scene/CollectionBuilder.h"
 #include "scene/ScreensBuilder.h"
 #include "ui/UIFunctionality.h"
 #include "ui/UIUpdates.h"
@@ -18,9 +23,88 @@
 
 namespace beadloom {
 
+namespace {
+
+// The centre of a UI element on the screen, when it is shown and lies on the screen.
+std::optional<glm::vec2> ScreenPointOf(engine::Canvas* canvas, engine::GameObject* element) {
+    if (canvas == nullptr || element == nullptr || !element->ActiveInHierarchy() ||
+        !canvas->IsVisibleInTree()) {
+        return std::nullopt;
+    }
+    const auto corners = engine::RectTransform::Of(*element).GetWorldCorners();
+    const glm::vec4 p = canvas->CanvasToScreen() * glm::vec4((corners[0] + corners[2]) * 0.5f, 1.0f);
+    if (p.x < 1.0f || p.y < 1.0f || p.x > static_cast<float>(engine::Screen::Width()) - 1.0f ||
+        p.y > static_cast<float>(engine::Screen::Height()) - 1.0f) {
+        return std::nullopt;
+    }
+    return glm::vec2(p.x, p.y);
+}
+
+AutoPlayer::CollectionView ViewOf(const CollectionParts& parts) {
+    AutoPlayer::CollectionView view;
+    if (parts.browser == nullptr || parts.menu == nullptr || parts.canvas == nullptr) {
+        return view;
+    }
+    engine::Handle<HeadersCreator> browser = parts.browser;
+    engine::Handle<CollectionsOptimizer> optimizer = parts.optimizer;
+    engine::Handle<engine::SwipeMenu> menu = parts.menu;
+    engine::Canvas* canvas = parts.canvas;
+    view.ready = [browser, optimizer, menu] {
+        const HeadersCreator* b = browser.Get();
+        const CollectionsOptimizer* o = optimizer.Get();
+        const engine::SwipeMenu* m = menu.Get();
+        return b != nullptr && b->IsOpen() && m != nullptr && !m->IsMoving() &&
+               (o == nullptr || !o->WarmingUp());
+    };
+    view.openButton = [open = parts.openButton] {
+        return ScreenPointOf(open != nullptr ? open->GetComponentInParent<engine::Canvas>() : nullptr, open);
+    };
+    view.closeButton = [canvas, close = parts.closeButton] { return ScreenPointOf(canvas, close); };
+    view.pageCount = [menu] { return menu.Get() != nullptr ? menu.Get()->PageCount() : 0; };
+    view.currentPage = [menu] { return menu.Get() != nullptr ? menu.Get()->CurrentPage() : 0; };
+    // A completed tile shows its star, and only the current page lies on the screen.
+    view.completedTiles = [canvas, pages = parts.pageTiles](int page) {
+        std::vector<glm::vec2> out;
+        if (page < 1 || page > static_cast<int>(pages.size())) {
+            return out;
+        }
+        for (engine::Transform* tile : pages[static_cast<size_t>(page - 1)]->transform().Children()) {
+            const engine::Transform* star = tile->Find("Completed");
+            if (star == nullptr || !star->gameObject().ActiveSelf()) {
+                continue;
+            }
+            if (const auto p = ScreenPointOf(canvas, &tile->gameObject())) {
+                out.push_back(*p);
+            }
+        }
+        return out;
+    };
+    view.hasCompleted = [pages = parts.pageTiles](int page) {
+        if (page < 1 || page > static_cast<int>(pages.size())) {
+            return false;
+        }
+        for (engine::Transform* tile : pages[static_cast<size_t>(page - 1)]->transform().Children()) {
+            if (const engine::Transform* star = tile->Find("Completed");
+                star != nullptr && star->gameObject().ActiveSelf()) {
+                return true;
+            }
+        }
+        return false;
+    };
+    view.header = [canvas, headers = parts.headers](int page) -> std::optional<glm::vec2> {
+        if (page < 1 || page > static_cast<int>(headers.size())) {
+            return std::nullopt;
+        }
+        return ScreenPointOf(canvas, headers[static_cast<size_t>(page - 1)]);
+    };
+    return view;
+}
+
+} // namespace
+
 AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource* input, PipeControl& tube,
                             engine::GameObject& paletteContent, engine::GameObject& paletteViewport,
-                            const ScreensParts& screens) {
+                            const ScreensParts& screens, const CollectionParts& collection) {
     if (!ctx.services.autoplay || input == nullptr) {
         return nullptr;
     }
@@ -105,6 +189,10 @@ AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource
         }
         return std::nullopt;
     };
+    player.collection = ViewOf(collection);
+    // Its own stream, seeded from a copy of the game's so the game's numbers stay as they were.
+    engine::Random copy = engine::Random::Shared();
+    player.random.Seed(copy.NextU32() ^ 0xC011EC7u);
     return &player;
 }
 

@@ -120,6 +120,7 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
     engine::GameObject& menus = Child(scene, "Menus", swipe);
     engine::RectTransform::Of(menus).FillParent();
     parts.menu = &menu;
+    parts.canvas = &canvas;
 
     engine::GameObject& headers = Child(scene, "Headers", layer);
     engine::RectTransform::Of(headers).Place({0.5f, 1.0f}, {1080.0f, c.headerHeight},
@@ -149,7 +150,9 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
         }
 
         // Its header: background, name, "n/m"; a tap moves to its page.
+        parts.pageTiles.push_back(&tiles);
         engine::GameObject& header = Child(scene, category.categoryID, headers);
+        parts.headers.push_back(&header);
         engine::RectTransform::Of(header).Place(
             {0.5f, 0.5f}, {headerWidth - 10.0f, c.headerHeight},
             {(static_cast<float>(i) - static_cast<float>(shipped.size() - 1) / 2.0f) * headerWidth, 0.0f});
@@ -191,6 +194,7 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
     engine::RectTransform::Of(close).Place(c.closeButton.anchor, c.closeButton.size, c.closeButton.position);
     AddImage(close, "Button", c.headerBackgroundColor, true);
     auto& closeButton = close.AddComponent<engine::Button>();
+    parts.closeButton = &close;
     engine::GameObject& closeIcon = Child(scene, "Icon", close);
     engine::RectTransform::Of(closeIcon).Place({0.5f, 0.5f},
                                                {c.closeButton.size.y * 0.6f, c.closeButton.size.y * 0.6f});

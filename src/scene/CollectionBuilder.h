@@ -3,9 +3,11 @@
 #include "scene/SceneContext.h"
 
 #include <memory>
+#include <vector>
 
 namespace engine {
 class Canvas;
+class GameObject;
 class SwipeMenu;
 } // namespace engine
 
@@ -28,7 +30,11 @@ struct CollectionParts {
     CollectionsOptimizer* optimizer = nullptr;
     CollectionEntry* entry = nullptr;
     engine::SwipeMenu* menu = nullptr;
-    engine::Canvas* canvas = nullptr; // the browser's canvas
+    engine::Canvas* canvas = nullptr;           // the browser's canvas
+    engine::GameObject* openButton = nullptr;   // the way in: set by the main scene (start screen)
+    engine::GameObject* closeButton = nullptr;  // on the browser's canvas
+    std::vector<engine::GameObject*> headers;   // by page
+    std::vector<engine::GameObject*> pageTiles; // by page: the tiles' parent
 };
 CollectionParts BuildCollection(const SceneContext& ctx);
 

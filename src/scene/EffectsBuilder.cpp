@@ -29,28 +29,34 @@ void SoftFade(engine::ParticleSystem& p, float alpha) {
     p.material.round = true;
 }
 
-// Motes drawn in towards the mouth and up into it, from a ring about the mouth.
+// Motes drawn in towards the mouth and up into it, from a shell about the mouth. Whatever lies
+// in front of a mote covers it (the nozzle, the beads, the floor), so the shell sits above the
+// beads, over the nozzle's top; a mote lives about as long as its way in and stays opaque for
+// most of it.
 void EntryStream(engine::ParticleSystem& p, const Effects& e) {
     SoftFade(p, e.streamAlpha);
+    p.colorOverLife = {
+        {0.0f, {1, 1, 1, 0}}, {0.12f, {1, 1, 1, 1}}, {0.75f, {1, 1, 1, 1}}, {1.0f, {1, 1, 1, 0}}};
     p.loop = true;
     p.rateOverTime = e.streamRate;
     p.shape = engine::ParticleSystem::Shape::Sphere;
-    p.radius = 1.2f;
-    p.speedMin = -2.6f;
-    p.speedMax = -1.6f;
-    p.gravity = {0.0f, 3.0f, 0.0f};
-    p.lifetimeMin = 0.3f;
-    p.lifetimeMax = 0.45f;
+    p.radius = 2.0f;
+    p.speedMin = -3.0f;
+    p.speedMax = -2.4f;
+    p.gravity = {0.0f, 1.5f, 0.0f};
+    p.lifetimeMin = 0.5f;
+    p.lifetimeMax = 0.65f;
     p.sizeMin = e.streamSize * 0.6f;
     p.sizeMax = e.streamSize;
-    p.sizeOverLife = {{0.0f, 1.0f}, {1.0f, 0.4f}};
+    p.sizeOverLife = {{0.0f, 1.0f}, {1.0f, 0.6f}};
 }
 
-// A light spray out of the exit towards the picture (the object's up axis).
+// A light spray out of the exit towards the picture (the object's up axis), at half the mouth's
+// rate: it flies over the floor and must not veil the picture.
 void ExitStream(engine::ParticleSystem& p, const Effects& e) {
     SoftFade(p, e.streamAlpha);
     p.loop = true;
-    p.rateOverTime = e.streamRate;
+    p.rateOverTime = e.streamRate * 0.5f;
     p.shape = engine::ParticleSystem::Shape::Cone;
     p.coneAngle = 18.0f;
     p.radius = 0.2f;
@@ -118,7 +124,7 @@ EffectsParts BuildEffects(const SceneContext& ctx, const TubeParts& tube) {
     EffectsParts parts;
 
     engine::GameObject& entry = scene.CreateGameObject("EntryStream", &root.transform());
-    entry.transform().SetLocalPosition({0.0f, mouthTop * 0.4f, 0.0f});
+    entry.transform().SetLocalPosition({0.0f, mouthTop + 0.4f, 0.0f});
     auto& entryStream = entry.AddComponent<engine::ParticleSystem>();
     EntryStream(entryStream, e);
     engine::GameObject& exit = scene.CreateGameObject("ExitStream", &root.transform());

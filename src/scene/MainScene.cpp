@@ -52,7 +52,7 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
     const LevelFlowParts flow =
         BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
-    const CollectionParts collection = BuildCollection(ctx);
+    CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
     // The start slide belongs to the game screen: hidden while any other screen is up.
     tutorial.manager->slideHeld = [m = engine::Handle<UIManager>(screens.manager)] {
@@ -65,7 +65,9 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
     screens.functionality->collectionCanvas = collection.canvas;
     collection.entry->openAfterReplayWin = false;
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens);
+    collection.openButton = &screens.collectionButton->gameObject();
+    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens,
+                    collection);
 }
 
 } // namespace beadloom

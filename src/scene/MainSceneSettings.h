@@ -267,15 +267,15 @@ struct MainSceneSettings {
     } haptics;
     // The tube's streams and pulses and the bead bursts (world units, seconds).
     struct Effects {
-        float spawnDelay = 0.15f;                 // at least this long between two tube pulses
-        float pulseMoveDelay = 0.35f;             // a pulse's run through the whole tube
-        glm::vec3 pulseSize{1.15f, 1.15f, 0.55f}; // across, across, along the tube
+        float spawnDelay = 0.15f;                // at least this long between two tube pulses
+        float pulseMoveDelay = 0.35f;            // a pulse's run through the whole tube
+        glm::vec3 pulseSize{1.45f, 1.45f, 0.7f}; // across, across, along the tube
         float pulseAlpha = 0.9f;
-        float streamRate = 36.0f; // particles per second of each stream
-        float streamSize = 0.3f;
-        float streamAlpha = 0.75f;
-        int burstCount = 10; // particles of one bead burst
-        float burstSize = 0.34f;
+        float streamRate = 160.0f; // particles per second of each stream
+        float streamSize = 0.45f;
+        float streamAlpha = 0.9f;
+        int burstCount = 14; // particles of one bead burst
+        float burstSize = 0.4f;
         float burstSpeed = 2.6f;
         int burstPoolSize = 16;       // bursts of each pool
         float churningSpeed = 180.0f; // degrees per second of the tube's rotor

@@ -323,3 +323,18 @@ TEST(FuzzCorpus, CollectionFileReplaysWithoutCrashing) {
     }
     EXPECT_GE(replayed, 5);
 }
+
+#include "../../fuzz/CollectionsDocumentHarness.h"
+
+TEST(FuzzCorpus, CollectionsDocumentReplaysWithoutCrashing) {
+    const std::filesystem::path dir = std::filesystem::path(BEADLOOM_TEST_FIXTURES) / ".." / ".." / "fuzz" /
+                                      "corpus" / "collections_document";
+    int replayed = 0;
+    for (const auto& entry : std::filesystem::directory_iterator(dir)) {
+        std::ifstream in(entry.path(), std::ios::binary);
+        const std::vector<char> bytes((std::istreambuf_iterator<char>(in)), std::istreambuf_iterator<char>());
+        fuzzing::RunCollectionsDocument(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size());
+        ++replayed;
+    }
+    EXPECT_GE(replayed, 5);
+}

@@ -5,10 +5,16 @@
 #include "collection/SaveSystem.h"
 #include "engine/AtomicFile.h"
 #include "engine/DataFolder.h"
+#include "engine/Debug.h"
 #include "engine/PrefsStore.h"
 #include "support/SceneTest.h"
 
 #include <gtest/gtest.h>
+
+#include <csignal>
+#include <sys/resource.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 namespace {
 
@@ -135,6 +141,50 @@ TEST_F(SaveSystemTest, AFailedSaveKeepsTheOldFile) {
     EXPECT_TRUE(collection.categories[1].collectionData[0].isCompleted);
     engine::DataFolder::SetOverride(dataDir->Path());
     EXPECT_EQ(Bytes(SaveSystem::Path()), before);
+}
+
+// A full disk, made by a file size limit of 64 bytes in a child process: the save of a new
+// completion fails and leaves the previous file and its backup as they were, with no temporary
+// file behind; the collection in memory keeps the completion, and the next save once there is
+// room again writes it together with every earlier one.
+TEST_F(SaveSystemTest, AFullDiskKeepsThePreviousFileAndEveryCompletion) {
+    collection.CompletedImage("lemon", "food");
+    collection.CompletedImage("lemon", "food"); // the first file becomes the backup
+    const auto before = Bytes(SaveSystem::Path());
+    const auto backupBefore = Bytes(SaveSystem::BackupPath());
+    const pid_t child = ::fork();
+    ASSERT_GE(child, 0);
+    if (child == 0) {
+        engine::Debug::SetQuiet(true);
+        ::signal(SIGXFSZ, SIG_IGN); // writes past the limit fail with EFBIG instead
+        rlimit limit{};
+        ::getrlimit(RLIMIT_FSIZE, &limit);
+        const rlim_t unlimited = limit.rlim_cur;
+        limit.rlim_cur = 64;
+        if (::setrlimit(RLIMIT_FSIZE, &limit) != 0) {
+            ::_exit(10);
+        }
+        collection.CompletedImage("rocket", "space");
+        const bool kept =
+            Bytes(SaveSystem::Path()) == before && Bytes(SaveSystem::BackupPath()) == backupBefore;
+        const bool clean = FilesStartingWith("cat.vac").size() == 2;
+        const bool inMemory = collection.categories[1].collectionData[0].isCompleted;
+        limit.rlim_cur = unlimited;
+        ::setrlimit(RLIMIT_FSIZE, &limit);
+        collection.CompletedImage("cherries", "food");
+        ::_exit(kept ? (clean ? (inMemory ? 0 : 3) : 2) : 1);
+    }
+    int status = 0;
+    ASSERT_EQ(::waitpid(child, &status, 0), child);
+    ASSERT_TRUE(WIFEXITED(status));
+    EXPECT_EQ(WEXITSTATUS(status), 0) << "1: a file changed, 2: a temporary file was left, 3: the completion "
+                                         "was lost in memory, 10: no file size limit";
+    const auto loaded = SaveSystem::LoadCollection();
+    ASSERT_TRUE(loaded.has_value());
+    EXPECT_EQ(SaveSystem::LastSource(), SaveSystem::Source::Main);
+    EXPECT_TRUE((*loaded)[0].collectionData[0].isCompleted); // lemon
+    EXPECT_TRUE((*loaded)[0].collectionData[1].isCompleted); // cherries
+    EXPECT_TRUE((*loaded)[1].collectionData[0].isCompleted); // rocket, saved with the next win
 }
 
 TEST_F(SaveSystemTest, DisableAllImagesClearsThePreferencesAndEveryCompletion) {

@@ -12,6 +12,7 @@
 #include "gameplay/PelletSetup.h"
 #include "level/ImageGenerator.h"
 #include "level/ImagePixel.h"
+#include "scene/AutoPlayer.h"
 #include "scene/GameScenes.h"
 #include "support/GameTest.h"
 
@@ -78,8 +79,16 @@ protected:
             services.autoplay = true;
             RegisterGameScenes(manager, services);
             manager.LoadScene(kStartupSceneName);
+            bool quiet = false;
             for (int i = 0; i < frames; ++i) {
                 manager.RunFrame(1.0 / 60.0);
+                // The hash is about play on the floor; visits to the collection have their own test.
+                if (!quiet && manager.Current() != nullptr) {
+                    if (auto* player = manager.Current()->FindObjectOfType<AutoPlayer>()) {
+                        player->collectionChance = 0.0f;
+                        quiet = true;
+                    }
+                }
             }
             EXPECT_EQ(manager.Current() != nullptr ? manager.Current()->Name() : "", kMainSceneName);
             if (manager.Current() == nullptr) {

@@ -6,7 +6,11 @@
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
 #include "engine/SceneManager.h"
+#include "engine/audio/AudioDevice.h"
+#include "engine/haptics/HapticsRecorder.h"
 #include "engine/render/MeshRenderer.h"
+#include "gameplay/HapticsManager.h"
+#include "gameplay/SoundsManager.h"
 #include "level/XMLLoader.h"
 #include "scene/GameScenes.h"
 #include "support/SceneTest.h"
@@ -39,6 +43,8 @@ protected:
         manager = std::make_unique<engine::SceneManager>();
         SceneServices services;
         services.headless = true;
+        services.audio = audio.get();
+        services.haptics = &haptics;
         RegisterGameScenes(*manager, services);
         manager->LoadScene(kStartupSceneName);
         for (int frame = 0; frame < 600; ++frame) {
@@ -51,6 +57,13 @@ protected:
         EXPECT_EQ(manager->Current()->Name(), kMainSceneName);
         return *manager->Current();
     }
+    static std::unique_ptr<engine::AudioDevice> Loopback() {
+        engine::AudioOptions options;
+        options.loopbackOnly = true;
+        return engine::AudioDevice::Open(options);
+    }
+    std::unique_ptr<engine::AudioDevice> audio = Loopback();
+    engine::HapticsRecorder haptics;
     std::unique_ptr<engine::SceneManager> manager;
 };
 
@@ -72,4 +85,44 @@ TEST_F(MainScene, TheSelectedColourTintsTheTubeAndItsMouth) {
     for (const engine::MeshRenderer* look : model->GetComponentsInChildren<engine::MeshRenderer>(true)) {
         EXPECT_EQ(look->GetColor("_Color"), c) << look->gameObject().Name();
     }
+}
+
+// The options stored off before the game starts: nothing sounds or vibrates from the first frame
+// on (the load, the first selection, a win); switched on through the hub, the next request plays
+// and the option is stored.
+TEST_F(MainScene, StoredSoundAndHapticsOffHoldFromTheFirstFrameAndTheTogglesApplyAtOnce) {
+    engine::PrefsStore& prefs = engine::PrefsStore::Main();
+    ASSERT_TRUE(prefs.SetInt("Sound", 0));
+    ASSERT_TRUE(prefs.SetInt("Haptics", 0));
+    engine::Scene& main = Loaded();
+    const auto sounds = main.FindObjectsOfType<SoundsManager>();
+    const auto vibration = main.FindObjectsOfType<HapticsManager>();
+    ASSERT_EQ(sounds.size(), 1u);
+    ASSERT_EQ(vibration.size(), 1u);
+    EXPECT_FALSE(sounds[0]->PlaySound());
+    EXPECT_FALSE(vibration[0]->Vibrate());
+    for (int frame = 0; frame < 60; ++frame) { // past the haptics' throttle
+        manager->RunFrame(1.0 / 60.0);
+    }
+    EventsManager::OnSendSound("Win");
+    EventsManager::OnSendHaptic("Medium");
+    EXPECT_EQ(RunStats::soundsPlayed, 0);
+    EXPECT_EQ(RunStats::soundsDropped, 0);
+    EXPECT_EQ(RunStats::hapticsPlayed, 0);
+    EXPECT_TRUE(haptics.Played().empty());
+
+    EventsManager::OnEnableSound(true);
+    EventsManager::OnEnableHaptics(true);
+    EventsManager::OnSendSound("Win");
+    EventsManager::OnSendHaptic("Medium");
+    EXPECT_EQ(RunStats::soundsPlayed, 1);
+    EXPECT_EQ(RunStats::hapticsPlayed, 1);
+    EXPECT_EQ(haptics.Played().size(), 1u);
+    EXPECT_EQ(prefs.GetInt("Sound", -1), 1);
+    EXPECT_EQ(prefs.GetInt("Haptics", -1), 1);
+
+    EventsManager::OnEnableSound(false);
+    EventsManager::OnSendSound("Win");
+    EXPECT_EQ(RunStats::soundsPlayed, 1);
+    EXPECT_EQ(prefs.GetInt("Sound", -1), 0);
 }

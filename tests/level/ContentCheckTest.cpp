@@ -49,17 +49,20 @@ protected:
 
 TEST_F(ContentCheckTest, StructurallySoundPackIsCheckedForReadability) {
     // The pack builds and plays; its red and green are a pair that deuteranopes cannot tell apart,
-    // it shows one picture twice and two of its colours are not colours.
-    EXPECT_EQ(Check(Pack("good")), 4) << _output;
+    // it shows one picture twice (in two levels and in two collections) and two of its colours are
+    // not colours.
+    EXPECT_EQ(Check(Pack("good")), 5) << _output;
     for (const char* line : {
              "level 1: id=heart category=shapes colours=2 paintable=300\n",
              "level 2: id=star category=shapes colours=3 paintable=480\n",
              "PROBLEM: level 1 (heart): colours 00aa00 and ff0000 are 2.6 apart under deuteranopia vision",
              "PROBLEM: level 1 (heart): the middle palette button is ff0000, not the main colour 00aa00",
              "PROBLEM: level 3 (heart): image_id already used by level 1",
+             "PROBLEM: collection \"Animals\": picture heart is listed again (first in collection "
+             "\"Shapes\")",
              "WARNING: level 2 (star): background_color \"zz1122\" is not a colour",
              "WARNING: level 2 (star): no pg_color",
-             "3 levels, 3 built, 1080 paintable cells, 4 problems, 2 warnings\n",
+             "3 levels, 3 built, 1080 paintable cells, 5 problems, 2 warnings\n",
          }) {
         EXPECT_NE(_output.find(line), std::string::npos) << line << "\n" << _output;
     }
@@ -162,8 +165,8 @@ TEST_F(ContentCheckTest, ReadabilityRules) {
                   {"blank", {{"ffffff00", 25}}},
                   {"hidden", {{"d02020ff", 4}, {"1a2a80ff", 4}, {"f09020ff", 4}}, "ffffff", false},
               },
-              {"orphan"});
-    EXPECT_EQ(Check(dir.Path()), 9) << _output; // the close reds count once per vision
+              {"orphan", "first"});
+    EXPECT_EQ(Check(dir.Path()), 10) << _output; // the close reds count once per vision
     for (const char* problem : {
              "PROBLEM: level 1 (first): the middle palette button is f09020, not the main colour 1a2a80",
              "PROBLEM: level 2 (close): colours d02020 and d42824 are ",
@@ -172,6 +175,7 @@ TEST_F(ContentCheckTest, ReadabilityRules) {
              "PROBLEM: level 5 (blank): the picture has no paintable cell",
              "PROBLEM: level 6 (hidden): no collection lists this picture",
              "PROBLEM: collection \"All\": picture orphan is shown by no level",
+             "PROBLEM: collection \"All\": picture first is listed again (first in collection \"All\")",
          }) {
         EXPECT_NE(_output.find(problem), std::string::npos) << problem << "\n" << _output;
     }

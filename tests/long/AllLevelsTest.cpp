@@ -41,7 +41,11 @@ protected:
     struct Watcher {
         std::set<int> won;
         int wins = 0;
+        // Endless levels only: the player's replays from the collection are counted apart.
         void LevelWon() {
+            if (GameData::levelLoadedFromImage) {
+                return;
+            }
             won.insert(GameData::currentLevel);
             ++wins;
         }
@@ -69,7 +73,7 @@ TEST_F(AllLevels, TheBuiltInPlayerWinsEveryShippedLevel) {
             subscribed = true;
         }
         levels = GameData::numberOfLevels;
-        const bool done = levels > 0 && RunStats::levelsWon + RunStats::levelsAbandoned >= levels;
+        const bool done = levels > 0 && watcher.wins + RunStats::levelsAbandoned >= levels;
         // A level takes the player well under five minutes of game time.
         if (done || engine::Time::TimeSinceStart() > 300.0 * std::max(levels, 1)) {
             break;
@@ -78,7 +82,8 @@ TEST_F(AllLevels, TheBuiltInPlayerWinsEveryShippedLevel) {
     EventsManager::LevelWonEvent.Unsubscribe(&watcher, &Watcher::LevelWon);
     ASSERT_GT(levels, 0);
     EXPECT_EQ(RunStats::levelsAbandoned, 0);
-    EXPECT_EQ(RunStats::levelsWon, levels) << "after " << engine::Time::TimeSinceStart() << " s";
+    EXPECT_EQ(RunStats::levelsWon, levels + RunStats::collectionReplays)
+        << "after " << engine::Time::TimeSinceStart() << " s";
     EXPECT_EQ(static_cast<int>(watcher.won.size()), levels) << "every level, once";
     EXPECT_EQ(watcher.wins, levels);
     // A fresh start has no collection save file yet: that warning is expected, nothing else.

@@ -1,0 +1,158 @@
+// The collection browser in the real main scene, rendered offscreen at 720 x 1280: the browser is
+// opened on every category's page in turn (closed in between), and the first frame after each
+// open is measured: CPU time of the frame (update, layout, draw-list building and GL submission
+// on the main thread) and its draw calls, of which the UI part is the browser's page.
+// Targets: first frame after an open <= 5 ms CPU; <= 30 draw calls per page.
+//
+//   bench_collection_browser [--rounds N]   (default 20 opens per page; the first open of all,
+//   with the warm-up, is printed on its own)
+
+#include "core/GameData.h"
+#include "engine/DataFolder.h"
+#include "engine/Debug.h"
+#include "engine/Resources.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/SwipeMenu.h"
+#include "scene/CollectionEntry.h"
+#include "scene/GameScenes.h"
+
+#include <time.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cstdio>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <vector>
+
+namespace {
+
+constexpr double kTargetFirstFrameMs = 5.0;
+constexpr int kTargetDrawCalls = 30;
+
+double ThreadCpuMs() {
+    timespec t{};
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
+    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
+}
+
+} // namespace
+
+int main(int argc, char** argv) {
+    int rounds = 20;
+    for (int i = 1; i < argc; ++i) {
+        const std::string arg = argv[i];
+        if (arg == "--rounds" && i + 1 < argc) {
+            rounds = std::max(1, std::atoi(argv[++i]));
+        } else {
+            std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+            return 2;
+        }
+    }
+    engine::Debug::SetQuiet(true);
+    const std::filesystem::path data =
+        std::filesystem::temp_directory_path() / ("beadloom_browser_bench_" + std::to_string(::getpid()));
+    std::filesystem::create_directories(data);
+    engine::DataFolder::SetOverride(data);
+    engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
+
+    engine::WindowOptions wo;
+    wo.offscreen = true;
+    std::string why;
+    auto window = engine::Window::Create(wo, &why);
+    if (!window) {
+        std::fprintf(stderr, "no offscreen window: %s\n", why.c_str());
+        return 1;
+    }
+    engine::GlRenderer renderer(window->Framebuffer());
+    if (!renderer.IsReady()) {
+        std::fprintf(stderr, "no renderer\n");
+        return 1;
+    }
+    engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
+
+    beadloom::SceneServices services;
+    services.window = window.get();
+    services.renderer = &renderer;
+    int failures = 0;
+    {
+        engine::SceneManager manager;
+        beadloom::RegisterGameScenes(manager, services);
+        manager.LoadScene(beadloom::kStartupSceneName);
+        beadloom::CollectionEntry* entry = nullptr;
+        engine::SwipeMenu* menu = nullptr;
+        for (int f = 0; f < 600 && (entry == nullptr || f < 120); ++f) {
+            manager.RunFrame(1.0 / 60.0);
+            window->SwapBuffers();
+            if (entry == nullptr && manager.Current() != nullptr &&
+                manager.Current()->Name() == beadloom::kMainSceneName) {
+                entry = manager.Current()->FindObjectOfType<beadloom::CollectionEntry>();
+                menu = manager.Current()->FindObjectOfType<engine::SwipeMenu>(true);
+            }
+        }
+        if (entry == nullptr || menu == nullptr) {
+            std::fprintf(stderr, "the main scene has no collection browser\n");
+            return 1;
+        }
+        const auto frame = [&] {
+            const double t0 = ThreadCpuMs();
+            manager.RunFrame(1.0 / 60.0);
+            const double ms = ThreadCpuMs() - t0;
+            window->SwapBuffers();
+            return ms;
+        };
+        // The very first open warms every page up behind the cover.
+        entry->Open();
+        const double coldMs = frame();
+        const int coldCalls = renderer.LastFrameStats().drawCalls;
+        for (int f = 0; f < 120; ++f) {
+            frame();
+        }
+        entry->Close();
+        frame();
+        std::printf("first open of all (warm-up behind the cover): %.2f ms CPU, %d draw calls\n", coldMs,
+                    coldCalls);
+
+        const int pages = menu->PageCount();
+        double worstMs = 0.0;
+        int worstCalls = 0;
+        int worstUi = 0;
+        for (int page = 1; page <= pages; ++page) {
+            std::vector<double> ms;
+            int calls = 0;
+            int ui = 0;
+            for (int r = 0; r < rounds; ++r) {
+                menu->GoToPage(page, false);
+                entry->Open();
+                ms.push_back(frame());
+                calls = std::max(calls, renderer.LastFrameStats().drawCalls);
+                ui = std::max(ui, renderer.LastFrameStats().uiBatches);
+                frame();
+                calls = std::max(calls, renderer.LastFrameStats().drawCalls);
+                entry->Close();
+                frame();
+            }
+            std::sort(ms.begin(), ms.end());
+            const double median = ms[ms.size() / 2];
+            const double worst = ms.back();
+            std::printf("page %d: first frame median %.2f ms, worst %.2f ms CPU; %d draw calls (%d UI)\n",
+                        page, median, worst, calls, ui);
+            worstMs = std::max(worstMs, median);
+            worstCalls = std::max(worstCalls, calls);
+            worstUi = std::max(worstUi, ui);
+        }
+        std::printf("first frame after an open: %.2f ms CPU, median of the worst page (target %.1f ms) %s\n",
+                    worstMs, kTargetFirstFrameMs, worstMs <= kTargetFirstFrameMs ? "met" : "MISSED");
+        std::printf("draw calls per page: %d, %d of them the UI (target %d) %s\n", worstCalls, worstUi,
+                    kTargetDrawCalls, worstCalls <= kTargetDrawCalls ? "met" : "MISSED");
+        failures += worstMs > kTargetFirstFrameMs;
+        failures += worstCalls > kTargetDrawCalls;
+    }
+    std::error_code ec;
+    std::filesystem::remove_all(data, ec);
+    return failures == 0 ? 0 : 1;
+}

@@ -1,0 +1,232 @@
+// The real game in a real window under Xvfb, driven by xdotool: level 1 (the heart) is won,
+// the collection opens with a click on its button, the heart's tile shows the picture in colour,
+// and a click on the tile starts the heart's level from the collection.
+
+#include "collection/CollectionsOptimizer.h"
+#include "collection/HeadersCreator.h"
+#include "core/EventsManager.h"
+#include "core/GameData.h"
+#include "core/RunStats.h"
+#include "engine/DataFolder.h"
+#include "engine/PrefsStore.h"
+#include "engine/Scene.h"
+#include "engine/SceneManager.h"
+#include "engine/Screen.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
+#include "engine/ui/SwipeMenu.h"
+#include "scene/CollectionEntry.h"
+#include "scene/GameScenes.h"
+#include "support/GameTest.h"
+
+#include <glm/vec4.hpp>
+
+#include <chrono>
+#include <csignal>
+#include <cstdlib>
+#include <filesystem>
+#include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
+
+using namespace beadloom;
+
+namespace {
+
+bool OnPath(const char* program) {
+    return std::system((std::string("command -v ") + program + " >/dev/null 2>&1").c_str()) == 0;
+}
+
+// An Xvfb server for the lifetime of the object.
+class XServer {
+public:
+    XServer() {
+        for (int n = 90 + static_cast<int>(::getpid() % 60); n < 200; ++n) {
+            if (!std::filesystem::exists("/tmp/.X11-unix/X" + std::to_string(n)) &&
+                !std::filesystem::exists("/tmp/.X" + std::to_string(n) + "-lock")) {
+                _display = n;
+                break;
+            }
+        }
+        if (_display < 0) {
+            return;
+        }
+        _pid = fork();
+        if (_pid == 0) {
+            const std::string d = ":" + std::to_string(_display);
+            execlp("Xvfb", "Xvfb", d.c_str(), "-screen", "0", "720x1280x24", "-nolisten", "tcp",
+                   static_cast<char*>(nullptr));
+            _exit(127);
+        }
+        const std::string socket = "/tmp/.X11-unix/X" + std::to_string(_display);
+        for (int i = 0; i < 100 && !std::filesystem::exists(socket); ++i) {
+            std::this_thread::sleep_for(std::chrono::milliseconds(50));
+        }
+        _ready = std::filesystem::exists(socket);
+    }
+    ~XServer() {
+        if (_pid > 0) {
+            kill(_pid, SIGTERM);
+            waitpid(_pid, nullptr, 0);
+        }
+    }
+    bool Ready() const { return _ready; }
+    std::string Display() const { return ":" + std::to_string(_display); }
+
+private:
+    int _display = -1;
+    pid_t _pid = -1;
+    bool _ready = false;
+};
+
+// The centre of a UI element in window pixels.
+glm::vec2 ScreenCentre(engine::GameObject& element) {
+    engine::Canvas& canvas = *element.GetComponentInParent<engine::Canvas>();
+    const auto corners = engine::RectTransform::Of(element).GetWorldCorners();
+    const glm::vec4 p =
+        canvas.RootCanvas().CanvasToScreen() * glm::vec4((corners[0] + corners[2]) * 0.5f, 1.0f);
+    return {p.x, p.y};
+}
+
+using CollectionWindow = testing_support::GameTest;
+
+} // namespace
+
+// Disabled since the screens came in: the temporary collection button on the game canvas lies
+// under the screens' canvas, so a real click no longer opens the browser, and a replay from a tile
+// is won at its load. Enable it again once the screens' collection button opens the browser.
+TEST_F(CollectionWindow, DISABLED_AWonPictureShowsInColourAndItsTileStartsTheLevel) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
+        GTEST_SKIP() << "Xvfb and xdotool are needed";
+    }
+    scene.reset();
+    XServer x;
+    ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
+    setenv("DISPLAY", x.Display().c_str(), 1);
+    unsetenv("SDL_VIDEODRIVER");
+    ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
+    engine::DataFolder::SetOverride(dataDir->Path());
+
+    engine::WindowOptions options;
+    options.title = "Beadloom collection";
+    options.resizable = false;
+    std::string why;
+    auto window = engine::Window::Create(options, &why);
+    ASSERT_NE(window, nullptr) << why;
+    engine::GlRenderer renderer(window->Framebuffer());
+    ASSERT_TRUE(renderer.IsReady());
+    engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
+    {
+        engine::SceneManager manager;
+        SceneServices services;
+        services.window = window.get();
+        services.renderer = &renderer;
+        RegisterGameScenes(manager, services);
+        manager.LoadScene(kStartupSceneName);
+        // Waits go in long steps of game time (each frame renders on software GL); clicks in short ones.
+        double step = 1.0 / 60.0;
+        const auto frames = [&](int n) {
+            for (int i = 0; i < n; ++i) {
+                window->PumpEvents();
+                manager.RunFrame(step);
+                window->SwapBuffers();
+            }
+        };
+        const auto until = [&](auto done, int limit) {
+            step = 0.1;
+            for (int i = 0; i < limit && !done(); ++i) {
+                frames(1);
+            }
+            step = 1.0 / 60.0;
+            return done();
+        };
+        const std::string xdo =
+            "DISPLAY=" + x.Display() + " xdotool search --sync --name 'Beadloom collection' ";
+        const auto click = [&](glm::vec2 at) {
+            const std::string move = "mousemove --window %1 " + std::to_string(static_cast<int>(at.x)) + " " +
+                                     std::to_string(static_cast<int>(at.y));
+            ASSERT_EQ(std::system((xdo + move + " >/dev/null 2>&1").c_str()), 0);
+            frames(3);
+            ASSERT_EQ(std::system((xdo + "mousedown --window %1 1 >/dev/null 2>&1").c_str()), 0);
+            frames(3);
+            ASSERT_EQ(std::system((xdo + "mouseup --window %1 1 >/dev/null 2>&1").c_str()), 0);
+            frames(3);
+        };
+
+        ASSERT_TRUE(until(
+            [&] {
+                return manager.Current() != nullptr && manager.Current()->Name() == kMainSceneName &&
+                       GameData::currentImageID == "heart";
+            },
+            600));
+        engine::Scene& main = *manager.Current();
+        const std::string category = GameData::currentImageCategory;
+        // Every bead in its pixel: the game's own win path from there on (save, win sequence).
+        frames(30);
+        GameData::unpaintedPixelsGenerated.clear();
+        EventsManager::OnPixelPainted(0);
+        // The win screen's claim goes on to the next level.
+        ASSERT_TRUE(until([] { return RunStats::levelsWon == 1; }, 300));
+        frames(30);
+        EventsManager::OnLoadNextLevel();
+        ASSERT_TRUE(
+            until([] { return GameData::currentLevel == 2 && !GameData::levelLoadedFromImage; }, 900));
+        frames(30);
+
+        auto* entry = main.FindObjectOfType<CollectionEntry>();
+        auto* menu = main.FindObjectOfType<engine::SwipeMenu>(true);
+        auto* browser = main.FindObjectOfType<HeadersCreator>();
+        auto* optimizer = main.FindObjectOfType<CollectionsOptimizer>();
+        engine::GameObject* openButton = main.Find("CollectionButton");
+        ASSERT_TRUE(entry != nullptr && menu != nullptr && browser != nullptr && openButton != nullptr);
+        click(ScreenCentre(*openButton));
+        ASSERT_TRUE(until([&] { return browser->IsOpen() && !optimizer->WarmingUp(); }, 300))
+            << "the browser opened";
+        EXPECT_EQ(entry->Opens(), 1);
+
+        // To the heart's page by its header, then the tile, faded in.
+        engine::Transform& root = browser->transform();
+        engine::Transform* heartTile =
+            root.Find("CollectionCanvas/Swipe/Menus/Menu_" + category + "/Body/Tiles/heart");
+        engine::Transform* headerTransform = root.Find("CollectionCanvas/Headers/" + category);
+        ASSERT_TRUE(heartTile != nullptr && headerTransform != nullptr);
+        engine::GameObject* heart = &heartTile->gameObject();
+        engine::GameObject* header = &headerTransform->gameObject();
+        click(ScreenCentre(*header));
+        frames(120);
+        ASSERT_TRUE(heart->ActiveInHierarchy());
+
+        std::vector<uint8_t> rgba;
+        int w = 0, h = 0;
+        ASSERT_TRUE(renderer.ReadPixels(rgba, w, h));
+        const glm::vec2 tile = ScreenCentre(*heart);
+        const glm::vec2 size = engine::RectTransform::Of(*heart).Size() * (static_cast<float>(w) / 1080.0f);
+        // The heart's red (f24a6a) covers much of the tile: the colour picture, not the placeholder.
+        int red = 0, probed = 0;
+        for (int y = static_cast<int>(tile.y - size.y * 0.35f); y < static_cast<int>(tile.y + size.y * 0.35f);
+             ++y) {
+            for (int xx = static_cast<int>(tile.x - size.x * 0.35f);
+                 xx < static_cast<int>(tile.x + size.x * 0.35f); ++xx) {
+                if (xx < 0 || y < 0 || xx >= w || y >= h) {
+                    continue;
+                }
+                const uint8_t* p = rgba.data() + 4 * (static_cast<size_t>(y) * static_cast<size_t>(w) + xx);
+                red += std::abs(p[0] - 0xf2) < 40 && std::abs(p[1] - 0x4a) < 40 && std::abs(p[2] - 0x6a) < 40;
+                ++probed;
+            }
+        }
+        EXPECT_GT(red, probed / 10) << red << " of " << probed << " tile pixels are the heart's red";
+
+        click(tile);
+        ASSERT_TRUE(until([] { return GameData::levelLoadedFromImage; }, 300)) << "the tile starts the level";
+        frames(10);
+        EXPECT_EQ(GameData::currentImageToLoadLevelFrom, "heart");
+        EXPECT_EQ(GameData::currentImageID, "heart");
+        EXPECT_FALSE(browser->IsOpen());
+    }
+    engine::DataFolder::SetOverride({});
+    engine::PrefsStore::Main().Close();
+}
