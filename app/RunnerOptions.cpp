@@ -62,6 +62,9 @@ const char* RunnerUsage() {
            "  --screenshot-every SEC DIR  write a PNG every SEC seconds of game time into DIR\n"
            "  --report FILE|-         write a JSON report of the run (- for standard output)\n"
            "  --offline               network reachability answers unreachable\n"
+           "  --ad-fill P             chance 0..1 that a video load of the local ad network succeeds (1)\n"
+           "  --ad-latency SEC        game seconds a video load takes (1.0)\n"
+           "  --ad-early-close        the built-in player closes videos before their reward\n"
            "  --check-content         check every level of the content and exit\n"
            "  --print-collection      print the collection as loaded from the data folder (JSON) and exit\n"
            "  --help                  this text\n";
@@ -101,6 +104,23 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.help = true;
         } else if (a == "--offline") {
             o.offline = true;
+        } else if (a == "--ad-early-close") {
+            o.adEarlyClose = true;
+        } else if (a == "--ad-fill" || a == "--ad-latency") {
+            const bool fill = a == "--ad-fill";
+            const std::string* v = value("a number");
+            if (v == nullptr) {
+                return missing(fill ? "a chance from 0 to 1" : "a number of seconds");
+            }
+            double x = 0;
+            if (!ParseNumber(*v, x)) {
+                return bad(*v, fill ? "a chance from 0 to 1" : "a number of seconds");
+            }
+            const double high = fill ? 1.0 : 3600.0;
+            if (!(x >= 0.0 && x <= high)) {
+                return fail(fmt::format("option {}: {} is out of range (0 to {})", a, *v, high));
+            }
+            (fill ? o.adFill : o.adLatency) = x;
         } else if (a == "--levels" || a == "--frames" || a == "--level") {
             const std::string* v = value("a count");
             if (v == nullptr) {

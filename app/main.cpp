@@ -25,6 +25,11 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
+#include "kit/AdStats.h"
+#include "kit/KitServices.h"
+#include "kit/KitState.h"
+#include "kit/Tidewell.h"
+#include "kit/local/LocalAdNetwork.h"
 #include "level/ContentCheck.h"
 #include "level/XMLLoader.h"
 #include "scene/GameScenes.h"
@@ -96,6 +101,9 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["coins"] = r.coins;
     j["claims"] = beadloom::RunStats::claims;
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
+    j["ads_shown"] = Quillon::AdStats::shown.load();
+    j["ad_rewards"] = Quillon::AdStats::rewards.load();
+    j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
         // Standard output carries the report alone: the log writes to standard error.
@@ -234,10 +242,18 @@ int main(int argc, char** argv) {
     services.audio = audio.get();
     services.haptics = haptics.get();
     services.autoplay = o.autoplay;
+    services.adEarlyClose = o.adEarlyClose;
     services.window = window.get();
     services.renderer = renderer.get();
+    // The publisher kit's ad network is the local one, seeded like the rest of the run.
+    Quillon::LocalAdNetwork::Options adOptions;
+    adOptions.fillRate = o.adFill;
+    adOptions.loadLatencySeconds = o.adLatency;
+    adOptions.seed = o.seed.value_or(1) ^ 0xADADADADull;
+    Quillon::KitServices::SetMediation(std::make_shared<Quillon::LocalAdNetwork>(adOptions));
     auto manager = std::make_unique<engine::SceneManager>();
     beadloom::RegisterGameScenes(*manager, services);
+    Quillon::Tidewell::InstallAutomaticStart(*manager);
     manager->LoadScene(beadloom::kStartupSceneName);
 
     RunRecord record;
@@ -334,8 +350,10 @@ int main(int argc, char** argv) {
     if (o.report) {
         ok = WriteReport(o, record) && ok;
     }
-    // The scenes go before the store closes: their last writes are part of the run.
+    // The scenes go before the store closes: their last writes are part of the run. The kit's
+    // workers (the ad network's start, a review) are joined before anything they use goes.
     manager.reset();
+    Quillon::KitState::Reset();
     const size_t unsaved = prefs.UnsavedCount();
     const std::filesystem::path prefsFile = prefs.File();
     prefs.Close(); // folds the write-ahead journal into the file and removes it

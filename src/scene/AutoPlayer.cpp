@@ -358,6 +358,11 @@ void AutoPlayer::Update() {
     if (_phase == Phase::Idle) {
         return;
     }
+    if (paused && paused()) {
+        Release();
+        _lastProgressTime = now;
+        return;
+    }
 
     // Progress watch: any change of the unassigned pixels counts.
     const int remaining = static_cast<int>(GameData::unpaintedPixelsGenerated.size());

@@ -89,6 +89,9 @@ public:
     float collectionChance = 0.0f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream
+    // True while something else has the screen (a video): the player lifts its finger and waits,
+    // and the wait does not count as a level without progress.
+    std::function<bool()> paused;
 
 protected:
     void OnEnable() override;

@@ -6,8 +6,11 @@
 #include "engine/ui/Canvas.h"
 #include "gameplay/PipeControl.h"
 #include "gameplay/TutorialManager.h"
+#include "kit/AdsManager.h"
 #include "level/GameManager.h"
+#include "scene/AutoPlayer.h"
 #include "scene/AutoPlayerBuilder.h"
+#include "scene/AutoVideoWatcher.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/CameraBuilder.h"
 #include "scene/CanvasesBuilder.h"
@@ -17,6 +20,7 @@
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
+#include "scene/KitHostBuilder.h"
 #include "scene/LevelFlowBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
@@ -46,9 +50,11 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const PaletteParts palette = BuildPalette(ctx);
     const TutorialParts tutorial = BuildTutorial(ctx, *palette.content);
     const CoinsParts coins = BuildCoins(ctx);
-    // Until the rewarded video service is in the scene, no video is ever ready.
-    const ScreensParts screens =
-        BuildScreens(ctx, *coins.manager, *picture.root, RewardedVideo::NeverReady());
+    // The rewarded claims ask the kit's video service.
+    const RewardedVideo kitVideos{
+        [] { return Quillon::AdsManager::IsRewardedReady(); },
+        [](std::function<void()> onRewarded) { return Quillon::AdsManager::ShowRewarded(onRewarded); }};
+    const ScreensParts screens = BuildScreens(ctx, *coins.manager, *picture.root, kitVideos);
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
     const LevelFlowParts flow =
         BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
@@ -66,8 +72,13 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.functionality->collectionCanvas = collection.canvas;
     collection.entry->openAfterReplayWin = false;
     collection.openButton = &screens.collectionButton->gameObject();
-    BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content, *palette.viewport, screens,
-                    collection);
+    const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
+    AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
+                                         *palette.viewport, screens, collection);
+    if (player != nullptr && kit.videoWatcher != nullptr) {
+        AutoVideoWatcher* watcher = kit.videoWatcher;
+        player->paused = [watcher]() { return watcher->VideoShowing(); };
+    }
 }
 
 } // namespace beadloom

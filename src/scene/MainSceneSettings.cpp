@@ -252,6 +252,16 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("tutorial.dragSweep", t.dragSweep, 0.0f, 1000.0f);
     r.Read("tutorial.dragPeriod", t.dragPeriod, 0.1f, 60.0f);
     r.Read("tutorial.dragFontSize", t.dragFontSize, 1.0f, 500.0f);
+    auto& video = s.kitHost.video;
+    r.Read("kitHost.videoSortOrder", video.sortOrder, -1000, 1000);
+    r.Read("kitHost.videoSeconds", video.clipSeconds, 0.5f, 120.0f);
+    r.Read("kitHost.videoCloseButtonAfter", video.closeButtonAfter, -1.0f, 120.0f);
+    r.Read("kitHost.videoBackground", video.background);
+    r.Read("kitHost.videoTextColor", video.textColor);
+    r.Read("kitHost.videoLogoFontSize", video.logoFontSize, 1.0f, 500.0f);
+    r.Read("kitHost.videoCountdownFontSize", video.countdownFontSize, 1.0f, 500.0f);
+    r.Read("kitHost.videoCloseSize", video.closeSize);
+    r.Read("kitHost.videoBeads", video.beads, 0, 64);
 
     auto& so = s.sounds;
     r.Read("sounds.maxPitch", so.maxPitch, 0.1f, 4.0f);

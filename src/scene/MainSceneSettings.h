@@ -1,5 +1,7 @@
 #pragma once
 
+#include "kit/local/RewardedVideoOverlay.h"
+
 #include "engine/Color.h"
 #include "gameplay/PaletteTemplates.h"
 #include "gameplay/TutorialTemplates.h"
@@ -224,6 +226,10 @@ struct MainSceneSettings {
         int levelsForDragHand = 1; // the dragging hand shows on levels up to this
         TutorialLook look;
     } tutorial;
+    // The kit's host: the local ad network's rewarded video overlay.
+    struct KitHost {
+        Quillon::RewardedVideoLook video;
+    } kitHost;
     // The collection browser (one page per category, a grid of picture tiles) and its temporary
     // button on the game canvas.
     struct Collection {

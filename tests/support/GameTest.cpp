@@ -3,6 +3,7 @@
 #include "core/CoreState.h"
 #include "economy/EconomyState.h"
 #include "engine/EngineState.h"
+#include "kit/KitState.h"
 #include "level/LevelState.h"
 
 namespace testing_support {
@@ -11,6 +12,7 @@ namespace {
 // The one list of the game libraries' resets, in dependency order; a library with shared state
 // of its own adds its line here.
 void ResetGameLibraries() {
+    Quillon::KitState::Reset();
     beadloom::CoreState::Reset();
     beadloom::LevelState::Reset();
     beadloom::EconomyState::Reset();
