@@ -1,30 +1,39 @@
-// A level's heap of beads: 600 beads with the convex hull of a bead model dropped from the game's
-// stack of positions (10 x 10 blocks, one unit apart, heights 15 down to 4) with random tilts
-// onto a floor with low walls, simulated at the fixed step of 0.02 s on one core.
+// A level's heap of beads: beads with the collision shape of a bead model dropped from the game's
+// stack of positions (blocks one unit apart, heights 15 down to 4) with random tilts onto a floor
+// with low walls, simulated at the fixed step of 0.02 s on one core. Every shipped model runs
+// with the tuned settings (PhysicsWorld::Tuned()); one row runs Bullet's defaults for comparison.
 //
-// Figures (per model and settings):
-//   moving_ms  median physics step while the heap is piled up and still moving (from the moment
-//              the last beads land until 95% sleep). Target: <= 1.5 ms.
-//   rest_ms    median step over the 100 steps after 95% sleep. Target: <= 0.2 ms.
-//   sleep95_s  simulated seconds from the drop until 95% of the beads sleep (20 s: never).
-//              Target: <= 4 s.
-//   below_floor  beads whose centre ended below the floor's top (fell in or through). Target: 0.
-//   sweep_ms   median step while a kinematic trigger the size of the tube's mouth sweeps through
-//              the resting heap at 5 units/s, waking what it touches (no target; for reference).
-//   sink_mm    deepest point of any bead's mesh below the floor's top at the end (negative: a
-//              gap). The physical hull is the mesh's hull with rounded edges (shrunk by the
-//              collision margin, which adds it back round), so sharp corners dip a few mm.
+// Figures of the 600-bead heap (10 x 10 drop area), each printed against its target:
+//   moving_ms   median step while piled up and moving (from the moment the last beads land
+//               until 95% sleep). Target <= 1.5 ms.
+//   worst_ms    the slowest of those steps. Target <= 3 ms.
+//   rest_ms     median step over the 100 steps after 95% sleep. Target <= 0.2 ms.
+//   sleep95_s   simulated seconds from the drop until 95% of the beads sleep (20 s: never).
+//               Target <= 4 s.
+//   through     beads whose centre is below the floor's top inside the walls. Target 0.
+//   escaped     beads outside the walls (or fallen off the floor). Target 0.
+//   sink_mm     deepest point of any bead's render mesh below the floor's top, 20 s after the drop
+//               (negative: a gap). Target <= 5 mm.
+//   wake_mm     at 20 s every sleeping bead is woken; the largest distance any bead then moves in
+//               the next 2 s. Target <= 10 mm (sleep only where a bead is held up).
+//   wake_5cm    how many beads moved more than 5 cm in that test. Target 0.
+//   sweep_ms    median step while a kinematic trigger the size of the tube's mouth sweeps
+//               through the resting heap at 5 units/s (no target; for reference).
+// Settled heaps (everything asleep after the drop and 20 s; median and slowest of 100 steps):
+//   settled600_ms, settled2400_ms (a 20 x 20 drop area, four times the beads). Target <= 0.1 ms
+//   at 2,400 beads (the cost must grow with the bead count, not faster), slowest <= 8 ms.
 //
-// Run: taskset -c 6 build/bench/bench_physics_beads   (--benchmark_filter=tuned_ball for one row)
+// Run: taskset -c 6 build-release/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
 //
-// Measured on the development machine (one core; medians vary about 20% between runs and seeds):
-//   Bullet's defaults, BeadsBall: moving 8.4-11.9 ms, rest 0.14-0.23 ms, 95% asleep after
-//     15-19 s, beads float 40 mm above the floor (hull margin outside the mesh).
-//   Tuned (PhysicsWorld::Tuned()), BeadsBall: moving 1.1-1.7 ms, rest 0.07-0.10 ms, 95% asleep
-//     after 3.3-3.6 s, deepest point 6-10 mm into the floor, none below it. The other models
-//     sleep within 2.7-3.1 s and rest at 0.07-0.11 ms but cost more while moving: 1.3-2.0 ms,
-//     donut 2.6-3.5 ms, dice 3.6-4.9 ms (flat faces give four-point contacts, and cubes pile
-//     with more overlapping pairs).
+// Measured on the development machine (one core, shared; medians of three runs, about 15% noise):
+//   moving 0.64-0.94 ms for every shape but diamond B (1.3) and donut (1.3; dice as a box 0.93,
+//   was 2.6; donut as a swept disc, was 1.7); worst step 2.3-4.4 ms; at rest 0.011-0.021 ms;
+//   95% asleep after 2.7-3.5 s; none through the floor or out of the walls; settled heaps
+//   0.011 ms (600) and 0.05-0.06 ms (2,400; was 0.14-0.20 before resting bodies dropped their
+//   pairs). Missed: the worst step (above 3 ms for most shapes, while the last layers land), the
+//   sinking of hulls with sharp corners (8-12 mm; the dice 22 mm, the donut 21 mm) and the wake
+//   test: 10-28 beads move more than 5 cm when woken (the heap is held in place by resting bodies
+//   that, as moving ones, would give way).
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -53,7 +62,6 @@ using engine::MeshCollider;
 using engine::PhysicsWorld;
 using engine::Rigidbody;
 
-constexpr int kBeads = 600;
 constexpr double kStep = 0.02;
 constexpr double kMaxSeconds = 20.0;
 // The top layer (y = 15) needs about 1.75 s to reach the floor.
@@ -80,19 +88,6 @@ std::shared_ptr<engine::Mesh> LoadBead(const std::string& model) {
     return FallbackBead();
 }
 
-struct HeapResult {
-    double movingMs = 0.0;
-    double restMs = 0.0;
-    double peakMs = 0.0;
-    double sleep95 = kMaxSeconds;
-    int belowFloor = 0;
-    double sinkMm = 0.0;
-    double sweepMs = 0.0;
-    double asleepAtEnd = 0.0;
-    int hullPoints = 0;
-    std::string mesh;
-};
-
 double Median(std::vector<double> v) {
     if (v.empty()) {
         return 0.0;
@@ -101,70 +96,121 @@ double Median(std::vector<double> v) {
     return v[v.size() / 2];
 }
 
+double Max(const std::vector<double>& v) {
+    return v.empty() ? 0.0 : *std::max_element(v.begin(), v.end());
+}
+
 void Box(engine::Scene& scene, const char* name, glm::vec3 position, glm::vec3 size) {
     GameObject& go = scene.CreateGameObject(name);
     go.transform().SetPosition(position);
     go.AddComponent<BoxCollider>().SetSize(size);
 }
 
-HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& model, bool bulletMaterial) {
-    engine::Time::ResetForTests();
-    HeapResult result;
-    engine::Scene scene("BeadHeap");
-    PhysicsWorld& world = scene.AddSystem<PhysicsWorld>(settings);
-
-    // Floor (top at y = 0) and walls one unit high around the drop area (x -5..4, z -7..2).
-    Box(scene, "Floor", {-0.5f, -0.5f, -2.5f}, {20, 1, 20});
-    Box(scene, "WallW", {-8.0f, 0.5f, -2.5f}, {0.5f, 1, 15});
-    Box(scene, "WallE", {7.0f, 0.5f, -2.5f}, {0.5f, 1, 15});
-    Box(scene, "WallS", {-0.5f, 0.5f, -10.0f}, {15, 1, 0.5f});
-    Box(scene, "WallN", {-0.5f, 0.5f, 5.0f}, {15, 1, 0.5f});
-
-    const auto mesh = LoadBead(model);
-    result.mesh = mesh->Name();
-    engine::Random random(20240611);
+// A heap of `side` x `side` columns of beads, six blocks of two layers deep (600 beads for a side
+// of 10), dropped into walls one unit high around the drop area with 2.5 units of room on each side.
+struct Heap {
+    engine::Scene scene{"BeadHeap"};
+    PhysicsWorld* world = nullptr;
+    std::shared_ptr<engine::Mesh> mesh;
     std::vector<Rigidbody*> beads;
-    for (int n = 0; n < kBeads; ++n) {
-        GameObject& bead = scene.CreateGameObject("Bead");
-        GameObject& child = scene.CreateGameObject("Model", &bead.transform());
-        Rigidbody& body = bead.AddComponent<Rigidbody>();
-        beads.push_back(&body);
-        auto& collider = child.AddComponent<MeshCollider>();
-        collider.SetSharedMesh(mesh);
-        if (bulletMaterial) {
-            // Bullet's own defaults: friction 0.5, no damping.
-            collider.SetMaterial(engine::PhysicsMaterial{0.5f, 0.0f, 0.0f, 0.0f});
-            body.SetAngularDrag(0.0f);
+    float minX = 0, maxX = 0, minZ = 0, maxZ = 0; // inner faces of the walls
+
+    Heap(const PhysicsWorld::Settings& settings, const std::string& model, int side, bool bulletMaterial) {
+        engine::Time::ResetForTests();
+        world = &scene.AddSystem<PhysicsWorld>(settings);
+        const float s = static_cast<float>(side);
+        const float cx = -0.5f;
+        const float cz = 2.5f - s * 0.5f;
+        const float half = s * 0.5f + 2.5f;
+        minX = cx - half;
+        maxX = cx + half;
+        minZ = cz - half;
+        maxZ = cz + half;
+        Box(scene, "Floor", {cx, -0.5f, cz}, {2 * half + 5, 1, 2 * half + 5});
+        Box(scene, "WallW", {minX - 0.25f, 0.5f, cz}, {0.5f, 1, 2 * half});
+        Box(scene, "WallE", {maxX + 0.25f, 0.5f, cz}, {0.5f, 1, 2 * half});
+        Box(scene, "WallS", {cx, 0.5f, minZ - 0.25f}, {2 * half + 1, 1, 0.5f});
+        Box(scene, "WallN", {cx, 0.5f, maxZ + 0.25f}, {2 * half + 1, 1, 0.5f});
+
+        mesh = LoadBead(model);
+        engine::Random random(20240611);
+        const int perLayer = side * side / 2;
+        const int count = side * side * 6;
+        for (int n = 0; n < count; ++n) {
+            GameObject& bead = scene.CreateGameObject("Bead");
+            GameObject& child = scene.CreateGameObject("Model", &bead.transform());
+            Rigidbody& body = bead.AddComponent<Rigidbody>();
+            beads.push_back(&body);
+            auto& collider = child.AddComponent<MeshCollider>();
+            collider.SetSharedMesh(mesh);
+            if (bulletMaterial) {
+                // Bullet's own defaults: friction 0.5, no damping.
+                collider.SetMaterial(engine::PhysicsMaterial{0.5f, 0.0f, 0.0f, 0.0f});
+                body.SetAngularDrag(0.0f);
+            }
+            const int inBlock = n % (side * side);
+            bead.transform().SetPosition({static_cast<float>(inBlock % side) - s * 0.5f,
+                                          static_cast<float>(15 - n / perLayer),
+                                          2.0f - static_cast<float>(inBlock / side)});
+            const float a = static_cast<float>(random.NextRange(-100, 101));
+            const float b = static_cast<float>(random.NextRange(-100, 101));
+            const float c = static_cast<float>(random.NextRange(-100, 101));
+            bead.transform().SetEulerAngles({a, b, c});
         }
-        bead.transform().SetPosition({static_cast<float>(n % 10 - 5), static_cast<float>(15 - n / 50),
-                                      static_cast<float>(2 - (n % 100) / 10)});
-        const float a = static_cast<float>(random.NextRange(-100, 101));
-        const float b = static_cast<float>(random.NextRange(-100, 101));
-        const float c = static_cast<float>(random.NextRange(-100, 101));
-        bead.transform().SetEulerAngles({a, b, c});
     }
+    ~Heap() { scene.DestroyAllNow(); }
+
+    double Step() {
+        scene.RunFrame(kStep);
+        return world->LastStepMilliseconds();
+    }
+    size_t Asleep() const { return world->SleepingBodyCount(); }
+    bool Inside(const glm::vec3& p) const { return p.x > minX && p.x < maxX && p.z > minZ && p.z < maxZ; }
+};
+
+struct HeapResult {
+    double movingMs = 0.0;
+    double worstMs = 0.0;
+    double restMs = 0.0;
+    double sleep95 = kMaxSeconds;
+    int through = 0;
+    int escaped = 0;
+    double sinkMm = 0.0;
+    double wakeMm = 0.0;
+    int wake5cm = 0;
+    double sweepMs = 0.0;
+    std::string mesh;
+};
+
+struct SettledResult {
+    double medianMs = 0.0;
+    double worstMs = 0.0;
+    double asleep = 0.0;
+};
+
+HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& model, bool bulletMaterial) {
+    Heap heap(settings, model, 10, bulletMaterial);
+    HeapResult result;
+    result.mesh = heap.mesh->Name();
+    const size_t target = heap.beads.size() * 95 / 100;
 
     std::vector<double> moving;
     std::vector<double> resting;
-    bool reached = false;
     const int maxSteps = static_cast<int>(kMaxSeconds / kStep);
-    int step = 0;
-    for (; step < maxSteps; ++step) {
-        scene.RunFrame(kStep);
+    bool reached = false;
+    for (int step = 0; step < maxSteps; ++step) {
+        const double ms = heap.Step();
         const double t = (step + 1) * kStep;
-        const double ms = world.LastStepMilliseconds();
-        result.peakMs = std::max(result.peakMs, ms);
         if (reached) {
-            resting.push_back(ms);
-            if (resting.size() >= 100) {
-                break;
+            if (resting.size() < 100) {
+                resting.push_back(ms);
             }
             continue;
         }
         if (t >= kLandedSeconds) {
             moving.push_back(ms);
         }
-        if (world.SleepingBodyCount() >= static_cast<size_t>(kBeads * 95 / 100)) {
+        if (heap.Asleep() >= target) {
             reached = true;
             result.sleep95 = t;
         }
@@ -175,27 +221,47 @@ HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& mo
         resting.assign(moving.end() - static_cast<std::ptrdiff_t>(n), moving.end());
     }
     result.movingMs = Median(moving);
+    result.worstMs = Max(moving);
     result.restMs = Median(resting);
 
     float lowest = 1e9f;
-    for (Rigidbody* b : beads) {
+    std::vector<glm::vec3> before;
+    for (Rigidbody* b : heap.beads) {
         const glm::vec3 p = b->transform().Position();
         const glm::quat q = b->transform().Rotation();
-        const bool onFloor = p.x > -7.75f && p.x < 6.75f && p.z > -9.75f && p.z < 4.75f;
-        if (p.y < 0.0f && onFloor) {
-            ++result.belowFloor;
+        before.push_back(p);
+        if (!heap.Inside(p) || p.y > 1.5f || p.y < -1.0f) {
+            ++result.escaped;
+        } else if (p.y < 0.0f) {
+            ++result.through;
         }
-        if (onFloor) {
-            for (const engine::MeshVertex& v : mesh->Vertices()) {
+        if (heap.Inside(p)) {
+            for (const engine::MeshVertex& v : heap.mesh->Vertices()) {
                 lowest = std::min(lowest, p.y + (q * v.position).y);
             }
         }
     }
     result.sinkMm = -lowest * 1000.0;
 
+    // Every sleeping bead woken: a bead put to sleep where nothing holds it up moves now.
+    for (Rigidbody* b : heap.beads) {
+        b->WakeUp();
+    }
+    for (int i = 0; i < 100; ++i) {
+        heap.Step();
+    }
+    for (size_t i = 0; i < heap.beads.size(); ++i) {
+        const double d = glm::distance(before[i], heap.beads[i]->transform().Position());
+        result.wakeMm = std::max(result.wakeMm, d * 1000.0);
+        result.wake5cm += d > 0.05 ? 1 : 0;
+    }
+    for (int i = 0; i < 150; ++i) {
+        heap.Step(); // asleep again before the sweep
+    }
+
     // The tube's mouth (a kinematic trigger 1 x 0.6 x 1 at floor level) sweeps through the heap
     // at 5 units/s for 2 s, waking what it touches, as while the player drags without sucking.
-    GameObject& mouth = scene.CreateGameObject("Mouth");
+    GameObject& mouth = heap.scene.CreateGameObject("Mouth");
     mouth.transform().SetPosition({-6.0f, 0.3f, -2.5f});
     mouth.AddComponent<Rigidbody>().SetIsKinematic(true);
     auto& trigger = mouth.AddComponent<BoxCollider>();
@@ -204,85 +270,98 @@ HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& mo
     std::vector<double> sweep;
     for (int i = 0; i < 100; ++i) {
         mouth.transform().Translate({5.0f * static_cast<float>(kStep), 0.0f, 0.0f});
-        scene.RunFrame(kStep);
-        sweep.push_back(world.LastStepMilliseconds());
+        sweep.push_back(heap.Step());
     }
     result.sweepMs = Median(sweep);
-    result.asleepAtEnd = static_cast<double>(world.SleepingBodyCount()) / kBeads;
-    scene.DestroyAllNow();
     return result;
 }
 
-void PrintTargets() {
-    std::printf("bead heap targets: median step while piled and moving <= 1.5 ms; at rest <= 0.2 ms; "
-                "95%% asleep <= 4 s after the drop; no bead below the floor\n");
+SettledResult RunSettled(const PhysicsWorld::Settings& settings, const std::string& model, int side) {
+    Heap heap(settings, model, side, false);
+    const int steps = static_cast<int>(kMaxSeconds / kStep);
+    for (int step = 0; step < steps && heap.Asleep() < heap.beads.size(); ++step) {
+        heap.Step();
+    }
+    SettledResult result;
+    std::vector<double> ms;
+    for (int i = 0; i < 100; ++i) {
+        ms.push_back(heap.Step());
+    }
+    result.medianMs = Median(ms);
+    result.worstMs = Max(ms);
+    result.asleep = static_cast<double>(heap.Asleep()) / static_cast<double>(heap.beads.size());
+    return result;
+}
+
+const char* Mark(bool ok) {
+    return ok ? "ok" : "MISSED";
 }
 
 void BM_BeadHeap(benchmark::State& state, bool tuned, const std::string& model) {
-    static bool printed = false;
-    if (!printed) {
-        printed = true;
-        PrintTargets();
-    }
     engine::Debug::SetQuiet(true);
     const PhysicsWorld::Settings settings = tuned ? PhysicsWorld::Tuned() : PhysicsWorld::BulletDefaults();
     HeapResult r;
+    SettledResult s600;
+    SettledResult s2400;
     for (auto _ : state) {
         r = RunHeap(settings, model, !tuned);
+        if (tuned) {
+            s600 = RunSettled(settings, model, 10);
+            s2400 = RunSettled(settings, model, 20);
+        }
         state.SetIterationTime(r.movingMs / 1000.0);
     }
     state.counters["moving_ms"] = r.movingMs;
+    state.counters["worst_ms"] = r.worstMs;
     state.counters["rest_ms"] = r.restMs;
-    state.counters["peak_ms"] = r.peakMs;
     state.counters["sleep95_s"] = r.sleep95;
-    state.counters["asleep"] = r.asleepAtEnd;
-    state.counters["below_floor"] = r.belowFloor;
+    state.counters["through"] = r.through;
+    state.counters["escaped"] = r.escaped;
     state.counters["sink_mm"] = r.sinkMm;
+    state.counters["wake_mm"] = r.wakeMm;
+    state.counters["wake_5cm"] = r.wake5cm;
     state.counters["sweep_ms"] = r.sweepMs;
-    state.SetLabel(r.mesh + "; targets: moving_ms <= 1.5, rest_ms <= 0.2, sleep95_s <= 4, below_floor 0");
+    if (tuned) {
+        state.counters["settled600_ms"] = s600.medianMs;
+        state.counters["settled2400_ms"] = s2400.medianMs;
+        state.counters["settled2400_worst_ms"] = s2400.worstMs;
+    }
+    state.SetLabel(r.mesh);
+
+    std::printf("%-14s moving %.2f ms (<= 1.5 %s), worst %.2f ms (<= 3 %s), rest %.3f ms (<= 0.2 %s), "
+                "95%% asleep %.2f s (<= 4 %s), through floor %d (0 %s), escaped %d (0 %s), "
+                "sink %.1f mm (<= 5 %s), wake move %.1f mm (<= 10 %s), %d over 5 cm (0 %s)",
+                model.c_str(), r.movingMs, Mark(r.movingMs <= 1.5), r.worstMs, Mark(r.worstMs <= 3.0),
+                r.restMs, Mark(r.restMs <= 0.2), r.sleep95, Mark(r.sleep95 <= 4.0), r.through,
+                Mark(r.through == 0), r.escaped, Mark(r.escaped == 0), r.sinkMm, Mark(r.sinkMm <= 5.0),
+                r.wakeMm, Mark(r.wakeMm <= 10.0), r.wake5cm, Mark(r.wake5cm == 0));
+    if (tuned) {
+        std::printf(", settled 600 %.3f ms (worst %.2f), settled 2400 %.3f ms (<= 0.1 %s), worst %.2f ms "
+                    "(<= 8 %s)",
+                    s600.medianMs, s600.worstMs, s2400.medianMs, Mark(s2400.medianMs <= 0.1), s2400.worstMs,
+                    Mark(s2400.worstMs <= 8.0));
+    }
+    std::printf("\n");
+    std::fflush(stdout);
 }
 
 } // namespace
 
-BENCHMARK_CAPTURE(BM_BeadHeap, bullet_defaults_ball, false, std::string("BeadsBall"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_ball, true, std::string("BeadsBall"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_heart, true, std::string("BeadsHeart"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_diamondg, true, std::string("BeadsDiamondG"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_dice, true, std::string("BeadsDice"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_diamondb, true, std::string("BeadsDiamondB"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_capsule, true, std::string("BeadsCapsule"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_diamondr, true, std::string("BeadsDiamondR"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_star, true, std::string("BeadsStar"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
-BENCHMARK_CAPTURE(BM_BeadHeap, tuned_donut, true, std::string("BeadsDonut"))
-    ->Iterations(1)
-    ->UseManualTime()
-    ->Unit(benchmark::kMillisecond);
+#define BEAD_HEAP(name, tuned, model)                                                                        \
+    BENCHMARK_CAPTURE(BM_BeadHeap, name, tuned, std::string(model))                                          \
+        ->Iterations(1)                                                                                      \
+        ->UseManualTime()                                                                                    \
+        ->Unit(benchmark::kMillisecond)
+
+BEAD_HEAP(bullet_defaults_ball, false, "BeadsBall");
+BEAD_HEAP(ball, true, "BeadsBall");
+BEAD_HEAP(heart, true, "BeadsHeart");
+BEAD_HEAP(diamondg, true, "BeadsDiamondG");
+BEAD_HEAP(dice, true, "BeadsDice");
+BEAD_HEAP(diamondb, true, "BeadsDiamondB");
+BEAD_HEAP(capsule, true, "BeadsCapsule");
+BEAD_HEAP(diamondr, true, "BeadsDiamondR");
+BEAD_HEAP(star, true, "BeadsStar");
+BEAD_HEAP(donut, true, "BeadsDonut");
 
 BENCHMARK_MAIN();

@@ -27,8 +27,14 @@ public:
     int Layer() const { return _layer; }
     void SetLayer(int layer) {
         assert(layer >= 0 && layer < 32);
+        if (_layer != layer) {
+            ++_layerChanges;
+        }
         _layer = layer;
     }
+    // Counts layer changes of every object: unchanged since a reader last looked means no layer
+    // changed. Only grows, so it needs no reset between tests.
+    static uint64_t LayerChanges() { return _layerChanges; }
     Scene& scene() const { return *_scene; }
     Transform& transform() { return _transform; }
     const Transform& transform() const { return _transform; }
@@ -100,6 +106,7 @@ public:
     const std::vector<std::unique_ptr<Component>>& Components() const { return _components; }
 
 private:
+    static inline uint64_t _layerChanges = 0;
     friend class Scene;
     friend class Transform;
     friend class Component;

@@ -58,6 +58,9 @@ public:
     // parent's, or its place in the hierarchy); never repeats. Lets a reader that kept the matrix
     // skip comparing it.
     uint64_t Version() const { return _version; }
+    // The newest version of any transform: unchanged since a reader last looked means no world
+    // matrix anywhere has changed since.
+    static uint64_t LatestVersion() { return _versionCounter; }
     glm::mat4 WorldToLocalMatrix() const;
     glm::vec3 TransformPoint(const glm::vec3& local) const;
     glm::vec3 InverseTransformPoint(const glm::vec3& world) const;
@@ -103,6 +106,7 @@ private:
     mutable glm::mat4 _world{1.0f};
     mutable bool _dirty = true;
     mutable uint64_t _version;
+    // Only grows (versions never repeat), so it needs no reset between tests.
     static inline uint64_t _versionCounter = 0;
 };
 

@@ -226,10 +226,20 @@ TEST_F(PhysicsWorld_, RaycastHitsTheNearestColliderInTheMask) {
     EXPECT_EQ(all[1].collider->gameObject().Name(), "Crate");
     EXPECT_EQ(all[2].collider->gameObject().Name(), "Floor");
 
-    // A collider moved this frame is found where it is now.
+    // A collider moved this frame is found where it is now, also by a ray right after another
+    // (queries skip the sync when nothing changed, and must notice what did), and a layer
+    // changed between two rays counts at once.
+    const Ray atFour{{4, 10, 0}, {0, -1, 0}};
     crate.transform().SetPosition({4, 1, 0});
-    ASSERT_TRUE(Physics::Raycast(*scene, {{4, 10, 0}, {0, -1, 0}}, 100.0f, 1u << 4, hit));
+    ASSERT_TRUE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
     EXPECT_EQ(hit.collider->gameObject().Name(), "Crate");
+    crate.transform().SetPosition({-4, 1, 0});
+    EXPECT_FALSE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
+    crate.transform().SetPosition({4, 1, 0});
+    ASSERT_TRUE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
+    crate.SetLayer(6);
+    EXPECT_FALSE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 4, hit));
+    EXPECT_TRUE(Physics::Raycast(*scene, atFour, 100.0f, 1u << 6, hit));
 }
 
 TEST_F(PhysicsWorld_, KinematicChildFollowsItsMovingParentAndPushesBodies) {
@@ -315,6 +325,40 @@ TEST_F(PhysicsWorld_, BodiesAtRestWakeWhenWhatHoldsThemGoesAway) {
         scene->RunFrame(0.02);
     }
     EXPECT_GT(top.transform().Position().x, 1.5f); // pushed along by the face, which ends at x = 1.5
+}
+
+// A settled heap costs nothing per contact: bodies at rest keep no pairs with the floor or with
+// each other (their contacts are found again when they wake), and waking them all moves none.
+TEST_F(PhysicsWorld_, ASettledHeapKeepsNoContactPairsAndWakesWhereItLay) {
+    Floor();
+    std::vector<GameObject*> boxes;
+    for (int layer = 0; layer < 3; ++layer) {
+        for (int i = 0; i < 4; ++i) {
+            GameObject& go = scene->CreateGameObject("Box");
+            go.transform().SetPosition(
+                {static_cast<float>(i) * 1.01f, 0.5f + static_cast<float>(layer) * 1.01f, 0});
+            go.AddComponent<Rigidbody>();
+            go.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+            boxes.push_back(&go);
+        }
+    }
+    StepSeconds(1.0);
+    ASSERT_EQ(World().SleepingBodyCount(), boxes.size());
+    scene->RunFrame(0.02);
+    EXPECT_EQ(World().GetStats().pairs, 0);
+    EXPECT_EQ(World().GetStats().manifolds, 0);
+
+    std::vector<glm::vec3> before;
+    for (GameObject* go : boxes) {
+        before.push_back(go->transform().Position());
+        go->GetComponent<Rigidbody>()->WakeUp();
+    }
+    scene->RunFrame(0.02);
+    EXPECT_GT(World().GetStats().manifolds, 0);
+    StepSeconds(0.5);
+    for (size_t i = 0; i < boxes.size(); ++i) {
+        EXPECT_LT(glm::distance(boxes[i]->transform().Position(), before[i]), 0.01f) << "box " << i;
+    }
 }
 
 TEST_F(PhysicsWorld_, ColliderLeavingATriggerByDisableOrDestroyEndsItsPairCleanly) {

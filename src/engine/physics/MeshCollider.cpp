@@ -8,7 +8,9 @@
 #include <btBulletCollisionCommon.h>
 #include <glm/common.hpp>
 
+#include <algorithm>
 #include <cmath>
+#include <vector>
 
 namespace engine {
 
@@ -28,6 +30,49 @@ bool Near(float a, float b) {
     return std::abs(a - b) <= 1e-5f * std::max(1.0f, std::abs(a));
 }
 
+// The fitted primitive at a uniform scale; null when it is not centred on the mesh's origin.
+btConvexShape* BuildPrimitive(const PrimitiveFit::Result& fit, float scale, float hullMargin) {
+    if (glm::length(fit.centre) > 1e-3f * (fit.radius + fit.halfLength + fit.halfExtents.x)) {
+        return nullptr;
+    }
+    const float r = fit.radius * scale;
+    const float h = fit.halfLength * scale;
+    switch (fit.kind) {
+    case PrimitiveFit::Kind::None: return nullptr;
+    case PrimitiveFit::Kind::Sphere: return new btSphereShape(r);
+    case PrimitiveFit::Kind::Capsule:
+        switch (fit.axis) {
+        case 0: return new btCapsuleShapeX(r, 2.0f * h);
+        case 2: return new btCapsuleShapeZ(r, 2.0f * h);
+        default: return new btCapsuleShape(r, 2.0f * h);
+        }
+    case PrimitiveFit::Kind::Box: {
+        // The margin is inside the extents; box against box ignores it (sharp faces and edges).
+        const glm::vec3 e = fit.halfExtents * scale;
+        auto* box = new btBoxShape(bullet::ToBt(e));
+        box->setMargin(std::min(hullMargin, 0.5f * std::min({e.x, e.y, e.z})));
+        return box;
+    }
+    case PrimitiveFit::Kind::Disc: {
+        // The flat core outline (a polygon of twelve points) swept by a sphere: its margin is the
+        // whole of the thickness.
+        std::vector<btVector3> ring;
+        for (int i = 0; i < 12; ++i) {
+            const float a = 6.2831853f * static_cast<float>(i) / 12.0f;
+            glm::vec3 p(0.0f);
+            p[(fit.axis + 1) % 3] = h * std::cos(a);
+            p[(fit.axis + 2) % 3] = h * std::sin(a);
+            ring.push_back(bullet::ToBt(p));
+        }
+        auto* disc = new TightConvexHullShape(&ring[0].x(), static_cast<int>(ring.size()), sizeof(btVector3));
+        disc->setMargin(r);
+        disc->recalcLocalAabb();
+        return disc;
+    }
+    }
+    return nullptr;
+}
+
 } // namespace
 
 void MeshCollider::SetSharedMesh(std::shared_ptr<Mesh> mesh) {
@@ -44,6 +89,16 @@ std::shared_ptr<btCollisionShape> MeshCollider::BuildShape(PhysicsWorld& world, 
         return nullptr;
     }
     const glm::vec3 s = glm::abs(scale);
+    const PrimitiveFit::Result fit = world.PrimitiveFor(_mesh);
+    const uint32_t kind = 1u << static_cast<uint32_t>(fit.kind);
+    if (fit.kind != PrimitiveFit::Kind::None && (world.GetSettings().fitPrimitives & kind) != 0 &&
+        Near(s.x, s.y) && Near(s.x, s.z)) {
+        // Each collider gets its own primitive at its scale: a few dozen bytes, and no scaling
+        // wrapper that would hide the box from the box-box contact generator.
+        if (btConvexShape* primitive = BuildPrimitive(fit, s.x, hull->getMargin())) {
+            return std::shared_ptr<btCollisionShape>(primitive);
+        }
+    }
     if (Near(s.x, 1.0f) && Near(s.y, 1.0f) && Near(s.z, 1.0f)) {
         return hull;
     }

@@ -175,6 +175,7 @@ PhysicsWorld::Settings PhysicsWorld::BulletDefaults() {
     s.hullMargin = 0.04f;
     s.shrinkHullByMargin = false;
     s.hullMaxVertices = 42;
+    s.fitPrimitives = 0;
     s.polyhedralHulls = false;
     s.ccdMotionThreshold = 0.0f;
     s.ccdSweptSphereRadius = 0.0f;
@@ -195,7 +196,10 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.sleepDelay = 0.5f;
     s.hullMargin = 0.04f; // hull shrunk by the margin: the shape matches the mesh
     s.shrinkHullByMargin = true;
-    s.hullMaxVertices = 42;       // all points of the bead models: fewer flatten the round ones
+    s.hullMaxVertices = 42; // all points of the bead models: fewer flatten the round ones
+    // Dice and donuts as a box and a swept disc; the ball and the capsule keep their hulls: as a
+    // true sphere and capsule they roll on and the heap is 95% asleep only after 5 s.
+    s.fitPrimitives = PhysicsWorld::FitKinds({PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc});
     s.polyhedralHulls = false;    // face clipping costs about twice as much per step here
     s.ccdMotionThreshold = 0.25f; // half a bead per step (12.5 units/s): the fall from 15 units
     s.ccdSweptSphereRadius = 0.15f;
@@ -738,6 +742,35 @@ void PhysicsWorld::Freeze(Rigidbody& b) {
     b._frozen = true;
     b.ApplyDynamics();
     rb.setActivationState(ISLAND_SLEEPING);
+    DropStaticPairs(rb);
+}
+
+void PhysicsWorld::DropStaticPairs(btCollisionObject& object) {
+    // Two static objects never touch, yet Bullet keeps their pair, its manifold and its contact
+    // points and walks them every step (narrowphase, islands, our contact scans): a settled heap
+    // would cost in proportion to its contacts instead of nothing. Pairs of a body at rest with
+    // static colliders and other resting bodies go; waking re-adds the body, which finds them again.
+    btBroadphaseProxy* proxy = object.getBroadphaseHandle();
+    if (proxy == nullptr || !object.hasContactResponse()) {
+        return;
+    }
+    struct Touching final : btBroadphaseAabbCallback {
+        const btCollisionObject* self = nullptr;
+        std::vector<btBroadphaseProxy*> found;
+        bool process(const btBroadphaseProxy* p) override {
+            const auto* o = static_cast<const btCollisionObject*>(p->m_clientObject);
+            if (o != self && o->isStaticObject() && o->hasContactResponse()) {
+                found.push_back(const_cast<btBroadphaseProxy*>(p));
+            }
+            return true;
+        }
+    } touching;
+    touching.self = &object;
+    _broadphase->aabbTest(proxy->m_aabbMin, proxy->m_aabbMax, touching);
+    btOverlappingPairCache* pairs = _broadphase->getOverlappingPairCache();
+    for (btBroadphaseProxy* other : touching.found) {
+        pairs->removeOverlappingPair(proxy, other, _dispatcher.get());
+    }
 }
 
 void PhysicsWorld::Unfreeze(Rigidbody& b) {
@@ -867,8 +900,18 @@ void PhysicsWorld::WakeRestingBodies() {
 }
 
 void PhysicsWorld::SyncTransforms() {
+    // Queries come many to a frame (every floor ray of a drag): when no transform, layer, collider
+    // or body changed since the last sync, the world already matches the scene.
+    const uint64_t transforms = Transform::LatestVersion();
+    const uint64_t layers = GameObject::LayerChanges();
+    if (transforms == _syncedTransforms && layers == _syncedLayers && _dirtyColliders.empty() &&
+        _dirtyBodies.empty() && _matrixVersion == Physics::MatrixVersion()) {
+        return;
+    }
     SyncBodies();
     _world->updateAabbs();
+    _syncedTransforms = Transform::LatestVersion();
+    _syncedLayers = GameObject::LayerChanges();
 }
 
 // --- Stepping -----------------------------------------------------------------------------------
@@ -1121,6 +1164,16 @@ size_t PhysicsWorld::SleepingBodyCount() const {
 }
 
 std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<Mesh>& mesh) {
+    const HullEntry* e = EntryFor(mesh);
+    return e != nullptr ? e->shape : nullptr;
+}
+
+PrimitiveFit::Result PhysicsWorld::PrimitiveFor(const std::shared_ptr<Mesh>& mesh) {
+    const HullEntry* e = EntryFor(mesh);
+    return e != nullptr ? e->fit : PrimitiveFit::Result{};
+}
+
+const PhysicsWorld::HullEntry* PhysicsWorld::EntryFor(const std::shared_ptr<Mesh>& mesh) {
     if (!mesh) {
         return nullptr;
     }
@@ -1129,7 +1182,7 @@ std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<M
     if (it != _hulls.end()) {
         const HullEntry& e = it->second;
         if (e.mesh.lock() == mesh && e.data == vertices.data() && e.vertexCount == vertices.size()) {
-            return e.shape;
+            return &e;
         }
     }
     // Forget hulls of meshes that are gone before adding one.
@@ -1144,6 +1197,7 @@ std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<M
     const std::vector<glm::vec3> hullPoints = ConvexHullBuilder::Build(
         points, _settings.shrinkHullByMargin ? margin : 0.0f, _settings.hullMaxVertices);
     std::shared_ptr<btConvexHullShape> shape;
+    PrimitiveFit::Result fit;
     if (hullPoints.size() < 4) {
         Debug::LogWarning("MeshCollider: mesh '{}' has no volume ({} vertices); it collides with nothing",
                           mesh->Name(), vertices.size());
@@ -1155,9 +1209,12 @@ std::shared_ptr<btConvexHullShape> PhysicsWorld::HullFor(const std::shared_ptr<M
             shape->initializePolyhedralFeatures();
         }
         shape->recalcLocalAabb();
+        // Fitted to the full hull's vertices (inner vertices are no part of the outline).
+        fit = PrimitiveFit::Find(ConvexHullBuilder::Build(points, 0.0f, static_cast<int>(points.size())));
     }
-    _hulls[mesh.get()] = HullEntry{mesh, vertices.data(), vertices.size(), shape};
-    return shape;
+    HullEntry& entry = _hulls[mesh.get()];
+    entry = HullEntry{mesh, vertices.data(), vertices.size(), shape, fit};
+    return &entry;
 }
 
 } // namespace engine

@@ -2,12 +2,14 @@
 
 #include "engine/Handle.h"
 #include "engine/Scene.h"
+#include "engine/physics/PrimitiveFit.h"
 #include "engine/physics/RaycastHit.h"
 #include "engine/render/Ray.h"
 
 #include <glm/vec3.hpp>
 
 #include <cstdint>
+#include <initializer_list>
 #include <memory>
 #include <unordered_map>
 #include <vector>
@@ -71,6 +73,9 @@ public:
         bool shrinkHullByMargin = true;
         // Upper bound on the points of a simplified mesh hull.
         int hullMaxVertices = 42;
+        // Mesh colliders whose mesh is, within 2% of its size, a primitive of these kinds (a set
+        // of PrimitiveFit::Kind bits, see FitKinds) collide as that primitive instead of a hull.
+        uint32_t fitPrimitives = 0;
         // Contact clipping against hull faces (full manifolds at once) instead of one point per
         // step; costs more per contact, rests more steadily.
         bool polyhedralHulls = false;
@@ -98,6 +103,14 @@ public:
         // never held at rest while sunk into the floor or another body.
         float restMaxPenetration = 0.01f;
     };
+
+    static uint32_t FitKinds(std::initializer_list<PrimitiveFit::Kind> kinds) {
+        uint32_t bits = 0;
+        for (PrimitiveFit::Kind k : kinds) {
+            bits |= 1u << static_cast<uint32_t>(k);
+        }
+        return bits;
+    }
 
     // Bullet's out-of-the-box behaviour, for comparisons.
     static Settings BulletDefaults();
@@ -152,6 +165,9 @@ public:
     // The shared, unscaled hull of a mesh in this world (built on first use, kept while the mesh
     // lives). Null for a mesh with fewer than four distinct vertices.
     std::shared_ptr<btConvexHullShape> HullFor(const std::shared_ptr<Mesh>& mesh);
+    // The primitive a mesh's vertices fit (Kind::None when they fit none), in the mesh's
+    // coordinates; cached with its hull.
+    PrimitiveFit::Result PrimitiveFor(const std::shared_ptr<Mesh>& mesh);
     size_t HullCount() const { return _hulls.size(); }
 
 private:
@@ -175,7 +191,9 @@ private:
         const void* data = nullptr;
         size_t vertexCount = 0;
         std::shared_ptr<btConvexHullShape> shape;
+        PrimitiveFit::Result fit;
     };
+    const HullEntry* EntryFor(const std::shared_ptr<Mesh>& mesh);
 
     // Colliders and bodies join and leave the world alike: their registered flag and world
     // pointer, the world's list of them and its list of those with changes to resolve. Enlist is
@@ -203,6 +221,7 @@ private:
     void WriteBack(float dt);
     void Freeze(Rigidbody& b);
     void Unfreeze(Rigidbody& b);
+    void DropStaticPairs(btCollisionObject& object);
     void RecordDisturbance(const Rigidbody& b);
     void ScanContacts();
     void WakeRestingBodies();
@@ -227,6 +246,9 @@ private:
     std::vector<Rigidbody*> _dirtyBodies;
     std::unordered_map<const Mesh*, HullEntry> _hulls;
     uint64_t _matrixVersion = 0;
+    // Transform::LatestVersion() and GameObject::LayerChanges() at the last SyncTransforms.
+    uint64_t _syncedTransforms = ~uint64_t(0);
+    uint64_t _syncedLayers = ~uint64_t(0);
     int _nextBodyId = 1;
 
     // Where bodies moved away from or started moving since the last step: frozen bodies resting
