@@ -23,7 +23,7 @@ struct KitHostParts {
 
 // The game's side of the publisher kit: the rewarded video overlay of the local ad network
 // ("kitHost" settings), the analytics that report won levels, and for the built-in player the
-// caller that asks for a video after each win.
+// hands that close the videos its claims ask for.
 KitHostParts BuildKitHost(const SceneContext& ctx, engine::ScriptedInputSource* input);
 
 } // namespace beadloom

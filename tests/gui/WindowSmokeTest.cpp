@@ -16,20 +16,28 @@
 #include "support/GameTest.h"
 #include "support/XServer.h"
 
+#include <csignal>
 #include <cstdlib>
+#include <filesystem>
 #include <string>
+#include <sys/wait.h>
+#include <thread>
+#include <unistd.h>
 
 namespace {
+
+using testing_support::OnPath;
+using testing_support::XServer;
 
 using WindowSmoke = testing_support::GameTest;
 
 } // namespace
 
 TEST_F(WindowSmoke, ARealClickReachesAButton) {
-    if (!testing_support::OnPath("Xvfb") || !testing_support::OnPath("xdotool")) {
+    if (!OnPath("Xvfb") || !OnPath("xdotool")) {
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     }
-    testing_support::XServer x;
+    XServer x;
     ASSERT_TRUE(x.Ready()) << "Xvfb did not start";
     setenv("DISPLAY", x.Display().c_str(), 1);
     unsetenv("SDL_VIDEODRIVER");
