@@ -143,7 +143,7 @@ AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource
         return glm::vec2(screen.x, screen.y);
     };
     struct Choice {
-        std::mt19937 random{20240611u};
+        std::mt19937 random;                           // seeded below from the run's seed
         engine::Handle<engine::GameObject> decidedFor; // the plain button of the win decided on
         int decidedLevel = -1;
         bool rewarded = false;
@@ -192,7 +192,9 @@ AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource
     player.collection = ViewOf(collection);
     // Its own stream, seeded from a copy of the game's so the game's numbers stay as they were.
     engine::Random copy = engine::Random::Shared();
-    player.random.Seed(copy.NextU32() ^ 0xC011EC7u);
+    const uint32_t seed = copy.NextU32();
+    player.random.Seed(seed ^ 0xC011EC7u);
+    choice->random.seed(seed ^ 0xC1A13u); // the claim choice follows --seed too
     return &player;
 }
 
