@@ -83,7 +83,9 @@ public:
     float maxWaitSeconds = 4.0f; // longest wait for beads of the colour still on their way
     CollectionView collection;
     // Chance of a visit after the win of an endless level.
-    float collectionChance = 0.3f;
+    // Off while visits are moved onto the start screen's collection button (their tests are
+    // disabled until then).
+    float collectionChance = 0.0f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream
     // True while something else has the screen (a video): the player lifts its finger and waits,

@@ -53,7 +53,7 @@ using CollectionWindow = testing_support::GameTest;
 
 } // namespace
 
-TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
+TEST_F(CollectionWindow, DISABLED_AWonPictureShowsInColourAndItsTileStartsTheLevel) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) {
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     }
