@@ -62,6 +62,8 @@ int main(int argc, char** argv) {
         std::printf("physics p50 / p99   %.3f / %.3f ms\n", j["physics_ms_p50"].get<double>(),
                     j["physics_ms_p99"].get<double>());
         std::printf("warnings / errors   %d / %d\n", j["warnings"].get<int>(), j["errors"].get<int>());
+        std::printf("coins / claims      %d / %d (rewarded %d)\n", j.value("coins", 0), j.value("claims", 0),
+                    j.value("rewarded_claims", 0));
     } catch (const nlohmann::json::exception& e) {
         std::fprintf(stderr, "the run's report is not what was expected: %s\n", e.what());
         return 1;

@@ -24,6 +24,7 @@ void TutorialManager::Update() {
     if (DragHandShown() && (!GameData::gameStarted || RunStats::beadsSucked != _beadsSuckedAtStart)) {
         ShowDragHand(false);
     }
+    RefreshSlide();
     const engine::GameObject* slide = tutorialSlide.Get();
     if (slide == nullptr || !slide->ActiveInHierarchy() || GameData::gameStarted ||
         !engine::Input::GetMouseButtonDown(0)) {
@@ -39,9 +40,7 @@ void TutorialManager::Update() {
     if (hideCoinsUI) {
         hideCoinsUI();
     }
-    if (engine::GameObject* shown = tutorialSlide.Get()) {
-        shown->SetActive(false);
-    }
+    RefreshSlide();
     if (GameData::currentLevel <= levelsForDragHand) {
         _beadsSuckedAtStart = RunStats::beadsSucked;
         ShowDragHand(true);
@@ -63,8 +62,17 @@ void TutorialManager::ResetHandSlide() {
     // A hand pending from the level just left must not appear on the new one.
     RemoveHand();
     ShowDragHand(false);
-    if (engine::GameObject* slide = tutorialSlide.Get()) {
-        slide->SetActive(true);
+    RefreshSlide();
+}
+
+void TutorialManager::RefreshSlide() {
+    engine::GameObject* slide = tutorialSlide.Get();
+    if (slide == nullptr) {
+        return;
+    }
+    const bool show = !GameData::gameStarted && !(slideHeld && slideHeld());
+    if (slide->ActiveSelf() != show) {
+        slide->SetActive(show);
     }
 }
 

@@ -20,6 +20,9 @@ namespace beadloom {
 // is told to hide (hideCoinsUI), the slide is hidden. This is the one place where play starts. A
 // press on any UI element (the palette, a button) leaves the slide up; so the slide itself must
 // not catch the pointer (TutorialTemplates::BuildStartSlide makes it see-through to ray casts).
+// The slide shows whenever play has not started (GameData::gameStarted false) unless slideHeld
+// returns true (the game screen is not up: the start, win or collection screens cover the game);
+// while held the gate is shut.
 //
 // Hand: on levels up to levelsForTutorial, kHandDelaySeconds after a ColorCompleted (by then the
 // completed button has removed itself) a hand is made from colorHandTutorialTemplate on the
@@ -51,6 +54,8 @@ public:
     int levelsForDragHand = 1;
     // The coin display's hide notification, called when play starts (connected by the scene).
     std::function<void()> hideCoinsUI;
+    // Whether the slide is held hidden now (connected by the scene; none: never held).
+    std::function<bool()> slideHeld;
 
     // --- Event handlers ---
     void CreateHand(const engine::Color& colorSelected);
@@ -73,6 +78,8 @@ private:
     engine::Routine WaitToSpawnHand();
     void RemoveHand();
     void ShowDragHand(bool show);
+    // Shows the slide while play has not started and it is not held, hides it otherwise.
+    void RefreshSlide();
 
     engine::RoutineHandle _waitToSpawnHand;
     engine::Handle<engine::GameObject> _currentHandSpawned;

@@ -82,10 +82,9 @@ public:
     float giveUpSeconds = 30.0f; // game time without progress before the level is abandoned
     float maxWaitSeconds = 4.0f; // longest wait for beads of the colour still on their way
     CollectionView collection;
-    // Chance of a visit after the win of an endless level. Off by default for now: since the win
-    // screens came in, a replay started from a tile is won the moment it loads and leaves the win
-    // screen over the floor, so the run stalls (the AutoPlay test of the visit is disabled until
-    // that is fixed).
+    // Chance of a visit after the win of an endless level.
+    // Off while visits are moved onto the start screen's collection button (their tests are
+    // disabled until then).
     float collectionChance = 0.0f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream

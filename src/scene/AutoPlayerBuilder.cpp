@@ -40,7 +40,7 @@ std::optional<glm::vec2> ScreenPointOf(engine::Canvas* canvas, engine::GameObjec
     return glm::vec2(p.x, p.y);
 }
 
-AutoPlayer::CollectionView ViewOf(const CollectionParts& parts, engine::Canvas* gameCanvas) {
+AutoPlayer::CollectionView ViewOf(const CollectionParts& parts) {
     AutoPlayer::CollectionView view;
     if (parts.browser == nullptr || parts.menu == nullptr || parts.canvas == nullptr) {
         return view;
@@ -56,7 +56,9 @@ AutoPlayer::CollectionView ViewOf(const CollectionParts& parts, engine::Canvas* 
         return b != nullptr && b->IsOpen() && m != nullptr && !m->IsMoving() &&
                (o == nullptr || !o->WarmingUp());
     };
-    view.openButton = [gameCanvas, open = parts.openButton] { return ScreenPointOf(gameCanvas, open); };
+    view.openButton = [open = parts.openButton] {
+        return ScreenPointOf(open != nullptr ? open->GetComponentInParent<engine::Canvas>() : nullptr, open);
+    };
     view.closeButton = [canvas, close = parts.closeButton] { return ScreenPointOf(canvas, close); };
     view.pageCount = [menu] { return menu.Get() != nullptr ? menu.Get()->PageCount() : 0; };
     view.currentPage = [menu] { return menu.Get() != nullptr ? menu.Get()->CurrentPage() : 0; };
@@ -141,7 +143,7 @@ AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource
         return glm::vec2(screen.x, screen.y);
     };
     struct Choice {
-        std::mt19937 random{20240611u};
+        std::mt19937 random;                           // seeded below from the run's seed
         engine::Handle<engine::GameObject> decidedFor; // the plain button of the win decided on
         int decidedLevel = -1;
         bool rewarded = false;
@@ -187,10 +189,12 @@ AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource
         }
         return std::nullopt;
     };
-    player.collection = ViewOf(collection, ctx.canvases.game);
+    player.collection = ViewOf(collection);
     // Its own stream, seeded from a copy of the game's so the game's numbers stay as they were.
     engine::Random copy = engine::Random::Shared();
-    player.random.Seed(copy.NextU32() ^ 0xC011EC7u);
+    const uint32_t seed = copy.NextU32();
+    player.random.Seed(seed ^ 0xC011EC7u);
+    choice->random.seed(seed ^ 0xC1A13u); // the claim choice follows --seed too
     return &player;
 }
 

@@ -219,22 +219,11 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
     auto& entry = root.AddComponent<CollectionEntry>();
     entry.browser = &browser;
     entry.percent = &percent;
-    entry.returnDelay = c.returnDelay;
     parts.entry = &entry;
     closeButton.onClick.AddListener([&entry] { entry.Close(); });
     canvas.SetEnabled(false);
 
-    // The temporary way in, on the game canvas.
-    engine::GameObject& open = Child(scene, "CollectionButton", ctx.canvases.game->gameObject());
-    engine::RectTransform::Of(open).Place(c.openButton.anchor, c.openButton.size, c.openButton.position);
-    AddImage(open, "Button", c.headerBackgroundColor, true);
-    auto& openButton = open.AddComponent<engine::Button>();
-    parts.openButton = &open;
-    openButton.onClick.AddListener([&entry] { entry.Open(); });
-    engine::GameObject& openIcon = Child(scene, "Icon", open);
-    engine::RectTransform::Of(openIcon).Place({0.5f, 0.5f},
-                                              {c.openButton.size.y * 0.65f, c.openButton.size.y * 0.65f});
-    AddImage(openIcon, "IconGallery", c.headerColor);
+    parts.canvas = &canvas;
     return parts;
 }
 

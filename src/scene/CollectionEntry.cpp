@@ -10,14 +10,25 @@ namespace beadloom {
 void CollectionEntry::OnEnable() {
     EventsManager::LevelWonEvent.Subscribe(this, &CollectionEntry::LevelWon);
     EventsManager::LevelPreloadEvent.Subscribe(this, &CollectionEntry::LevelPreload);
+    EventsManager::ReturnToCollectionEvent.Subscribe(this, &CollectionEntry::ClaimReturned);
 }
 
 void CollectionEntry::OnDisable() {
     EventsManager::LevelWonEvent.Unsubscribe(this, &CollectionEntry::LevelWon);
     EventsManager::LevelPreloadEvent.Unsubscribe(this, &CollectionEntry::LevelPreload);
+    EventsManager::ReturnToCollectionEvent.Unsubscribe(this, &CollectionEntry::ClaimReturned);
 }
 
 void CollectionEntry::Open() {
+    const HeadersCreator* b = browser.Get();
+    if (b == nullptr || b->IsOpen()) {
+        return;
+    }
+    ShowBrowser();
+    EventsManager::OnReturnToCollection(GameData::currentImageToLoadLevelFrom);
+}
+
+void CollectionEntry::ShowBrowser() {
     HeadersCreator* b = browser.Get();
     if (b == nullptr || b->IsOpen()) {
         return;
@@ -27,7 +38,6 @@ void CollectionEntry::Open() {
     if (DisplayImagesCompleted* p = percent.Get()) {
         p->SetText();
     }
-    EventsManager::OnReturnToCollection(GameData::currentImageToLoadLevelFrom);
 }
 
 void CollectionEntry::Close() {
@@ -46,16 +56,19 @@ bool CollectionEntry::IsOpen() const {
 }
 
 void CollectionEntry::LevelWon() {
-    if (!GameData::levelLoadedFromImage) {
-        return;
+    if (GameData::levelLoadedFromImage) {
+        _replayWon = true;
     }
-    _replayWon = true;
-    StopRoutine(_pending);
-    _pending = Invoke([this] { Open(); }, returnDelay);
+}
+
+void CollectionEntry::ClaimReturned(const std::string& /*imageName*/) {
+    // Raised by the win screen's claim after a replay (and by Open itself, when already open).
+    if (_replayWon) {
+        ShowBrowser();
+    }
 }
 
 void CollectionEntry::LevelPreload() {
-    StopRoutine(_pending);
     _replayWon = false;
 }
 

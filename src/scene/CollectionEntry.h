@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+#include <string>
+
 namespace beadloom {
 
 class DisplayImagesCompleted;
@@ -11,12 +13,12 @@ class HeadersCreator;
 // The way into and out of the collection browser until the screens provide theirs: Open shows
 // the browser (and raises ReturnToCollection with the picture being replayed, so its tile fades
 // in); Close hides it, and after a replay's win goes back to the interrupted endless level
-// (LoadNextLevel). A replay's win opens the browser by itself `returnDelay` seconds later.
+// (LoadNextLevel). After a replay's win the browser comes back with the win screen's claim (its
+// ReturnToCollection), not before: opened earlier it would cover the claim buttons.
 class CollectionEntry : public engine::Component {
 public:
     engine::Handle<HeadersCreator> browser;
     engine::Handle<DisplayImagesCompleted> percent;
-    float returnDelay = 2.5f;
 
     void Open();
     void Close();
@@ -30,8 +32,9 @@ protected:
 private:
     void LevelWon();
     void LevelPreload();
+    void ClaimReturned(const std::string& imageName);
+    void ShowBrowser();
 
-    engine::RoutineHandle _pending;
     bool _replayWon = false;
     int _opens = 0;
 };

@@ -2,6 +2,8 @@
 
 #include "collection/ShippedCollection.h"
 #include "economy/CoinsManager.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Canvas.h"
 #include "gameplay/PipeControl.h"
 #include "gameplay/TutorialManager.h"
 #include "kit/AdsManager.h"
@@ -14,6 +16,7 @@
 #include "scene/CanvasesBuilder.h"
 #include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
+#include "scene/CollectionEntry.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -27,6 +30,8 @@
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
 #include "scene/TutorialBuilder.h"
+#include "ui/UIFunctionality.h"
+#include "ui/UIManager.h"
 
 namespace beadloom {
 
@@ -53,8 +58,19 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
     const LevelFlowParts flow =
         BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
-    const CollectionParts collection = BuildCollection(ctx);
+    CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
+    // The start slide belongs to the game screen: hidden while any other screen is up.
+    tutorial.manager->slideHeld = [m = engine::Handle<UIManager>(screens.manager)] {
+        const UIManager* manager = m.Get();
+        return manager != nullptr && manager->ReturnActiveScreen() != "GameScreen";
+    };
+    // The start screen's collection button opens the browser; the win screen's collection claims
+    // return to it.
+    screens.collectionButton->gameObject().SetActive(true);
+    screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
+    screens.functionality->collectionCanvas = collection.canvas;
+    collection.openButton = &screens.collectionButton->gameObject();
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);

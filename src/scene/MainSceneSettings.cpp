@@ -310,9 +310,7 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("collection.tileSize", c.tileSize, 10.0f, 1080.0f);
     r.Read("collection.tileSpacing", c.tileSpacing, 0.0f, 500.0f);
     r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
-    Visit(c.openButton, "collection.openButton", r);
     Visit(c.closeButton, "collection.closeButton", r);
-    r.Read("collection.returnDelay", c.returnDelay, 0.0f, 60.0f);
 }
 
 } // namespace

@@ -157,19 +157,20 @@ struct MainSceneSettings {
             std::string subtitle = "Colour the pictures, bead by bead";
             UiPlacement subtitlePlace{{0.5f, 1.0f}, {900.0f, 80.0f}, {0.0f, -570.0f}};
             float subtitleFontSize = 52.0f;
-            UiPlacement play{{0.5f, 0.0f}, {560.0f, 190.0f}, {0.0f, 520.0f}};
+            UiPlacement play{{0.5f, 0.0f}, {560.0f, 190.0f}, {0.0f, 700.0f}};
             std::string playText = "PLAY";
             float playFontSize = 96.0f;
             UiPlacement settings{{0.0f, 1.0f}, {132.0f, 132.0f}, {110.0f, -76.0f}};
             // The row of feature buttons (shop, collection, upgrades, daily calendar) under Play,
             // each shown once its feature is in the scene.
-            UiPlacement featureRow{{0.5f, 0.0f}, {760.0f, 150.0f}, {0.0f, 320.0f}};
+            UiPlacement featureRow{{0.5f, 0.0f}, {760.0f, 150.0f}, {0.0f, 480.0f}};
         } start;
         struct Game {
             UiPlacement levelLabel{{0.5f, 1.0f}, {600.0f, 80.0f}, {0.0f, -60.0f}};
             float levelFontSize = 56.0f;
             float outlineWidth = 4.0f;
-            UiPlacement progressBar{{0.5f, 1.0f}, {620.0f, 56.0f}, {0.0f, -140.0f}};
+            // Clear of the coin counter at the top right, which shows until play starts.
+            UiPlacement progressBar{{0.5f, 1.0f}, {620.0f, 56.0f}, {0.0f, -175.0f}};
             engine::Color progressBackColor = Rgba(0xffffffcc);
             glm::vec2 progressFillSize{600.0f, 36.0f};
             float progressFontSize = 34.0f;
@@ -247,9 +248,7 @@ struct MainSceneSettings {
         float tileSize = 270.0f;
         float tileSpacing = 30.0f;
         float gridTop = 520.0f; // canvas units from the top of the screen to the first row
-        UiPlacement openButton{{0.88f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
         UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
-        float returnDelay = 2.5f; // seconds after a replay's win until the browser comes back
     } collection;
 
     // Sound clips are resource names ("Sounds/Suck1"); seconds are scaled frame time.

@@ -148,7 +148,7 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
     engine::Text& percent =
         ui.FullText(back.transform(), "ProgressText", "0%", g.progressFontSize, s.textColor);
     percent.outlineColor = s.outlineColor;
-    percent.outlineWidth = 3.0f;
+    percent.outlineWidth = g.outlineWidth;
     parts.home = &ui.IconButton(game.transform(), "HomeButton", "IconHome", g.home, s.buttonColor,
                                 s.iconColor, s.iconScale, s.shadowColor);
     parts.restart = &ui.IconButton(game.transform(), "RestartButton", "IconRestart", g.restart, s.buttonColor,

@@ -231,6 +231,16 @@ void UIUpdates::ResetFromCollection() {
 }
 
 void UIUpdates::Reset() {
+    // A level loaded while the win screen is up (the endless level after a replay, reached from
+    // the collection browser; a development jump) puts the game screen back: left up, the win
+    // screen covers the floor and the new level can never start. A load from the start screen
+    // (a restart) keeps it.
+    const bool winShown = std::any_of(screens.begin(), screens.end(), [](const auto& h) {
+        return Shown(h.Get()) && h.Get()->Name() == kWinScreen;
+    });
+    if (winShown || Shown(Screen(5))) {
+        EnableScreen(kGameScreen, true);
+    }
     SetAlpha(winBackground.Get(), 0.0f);
     SetTextFields();
     if (GameData::levelLoadedFromImage) {

@@ -53,6 +53,19 @@ protected:
         }
     };
 
+    // Checks, at each replay's load, that its picture starts blank.
+    struct ReplayWatcher {
+        int replays = 0;
+        int paintedAtLoad = 0;
+        void LevelPostLoad() {
+            if (GameData::levelLoadedFromImage) {
+                ++replays;
+                paintedAtLoad += GameData::usablePixelsInLevel -
+                                 static_cast<int>(GameData::unpaintedPixelsGenerated.size());
+            }
+        }
+    };
+
     std::unique_ptr<engine::SceneManager> manager;
 };
 
@@ -97,9 +110,6 @@ TEST_F(AutoPlay, WinsTheFirstThreeLevelsFromAFreshStart) {
 // With a visit after every win, the player opens the browser through its button, swipes, replays
 // a completed picture from its tile and closes the browser after the replay's win: the endless
 // levels go on where they were, and nothing is logged beyond the fresh start's warning.
-// Disabled: with the win screens merged, the replay started from the tile is won the moment it
-// loads ("heart COMPLETED" at once) and the win screen stays over the floor, so every later level
-// stalls. Enable it again with the fix of the replay's load.
 TEST_F(AutoPlay, DISABLED_VisitsTheCollectionAndReplaysAPictureWithoutLosingTheEndlessLevel) {
     manager = std::make_unique<engine::SceneManager>();
     SceneServices services;
@@ -108,6 +118,8 @@ TEST_F(AutoPlay, DISABLED_VisitsTheCollectionAndReplaysAPictureWithoutLosingTheE
     RegisterGameScenes(*manager, services);
     manager->LoadScene(kStartupSceneName);
 
+    ReplayWatcher replays;
+    EventsManager::LevelPostLoadEvent.Subscribe(&replays, &ReplayWatcher::LevelPostLoad);
     AutoPlayer* player = nullptr;
     const double limit = 900.0; // game seconds
     while ((RunStats::collectionReplays < 2 || GameData::levelLoadedFromImage) &&
@@ -120,6 +132,8 @@ TEST_F(AutoPlay, DISABLED_VisitsTheCollectionAndReplaysAPictureWithoutLosingTheE
             player->collectionChance = 1.0f;
         }
     }
+    EventsManager::LevelPostLoadEvent.Unsubscribe(&replays, &ReplayWatcher::LevelPostLoad);
+    EXPECT_EQ(replays.paintedAtLoad, 0) << "over " << replays.replays << " replays";
     ASSERT_EQ(RunStats::collectionReplays, 2) << "after " << engine::Time::TimeSinceStart() << " s";
     const auto* entry = manager->Current()->FindObjectOfType<CollectionEntry>();
     ASSERT_NE(entry, nullptr);

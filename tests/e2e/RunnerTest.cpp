@@ -135,3 +135,19 @@ TEST(Runner, HeadlessRunReportsItsFigures) {
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.sqlite3-wal"));
     EXPECT_FALSE(std::filesystem::exists(data.Path() / "prefs.sqlite3-shm"));
 }
+
+// The built-in player with the game's own services (the rewarded videos shown after each win):
+// its visits to the collection replay a picture and the endless levels go on. A replay whose win
+// left the claim buttons covered, or the win screen over the next level, stalled this run.
+TEST(Runner, DISABLED_AutoplayRunVisitsTheCollectionAndWinsEveryLevel) {
+    testing_support::TempDir data;
+    const RunResult r =
+        RunBinary("--headless --autoplay --levels 6 --seconds 900 --seed 1 --report -" + DataDirArg(data));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["levels_won"], 6);
+    EXPECT_GE(j["collection_replays"].get<int>(), 1);
+    EXPECT_EQ(j["levels_abandoned"], 0);
+    EXPECT_EQ(j["warnings"], 1) << "only the fresh start's missing save file";
+    EXPECT_EQ(j["errors"], 0);
+}

@@ -90,6 +90,16 @@ TEST_F(Text_, GlyphsAreLaidOutUprightInTheRectWithTheOutlineColour) {
     EXPECT_EQ(m.mode, UiMaterial::Mode::SdfText);
     EXPECT_EQ(m.outlineColor, Color(0, 0, 1, 0.5f)); // canvas-group alpha applies to the outline too
     EXPECT_GT(m.outlineWidth, 0.0f);
+    // So does the text's own alpha: a text faded out leaves no outline behind.
+    for (const float alpha : {0.25f, 0.0f}) {
+        text->color.a = alpha;
+        UiMesh faded;
+        text->Populate(faded, text->rectTransform().GetRect(), 1.0f);
+        for (const auto& run : faded.Runs()) {
+            EXPECT_FLOAT_EQ(run.material.outlineColor.a, alpha);
+        }
+    }
+    text->color.a = 1.0f;
     // Top-left aligned in the rect -150..150 x -30..30 (y up): glyphs hang from the top edge
     // (their quads carry some distance-field margin) and never reach below 40 units under it.
     float minX = 1e9f, maxY = -1e9f, minY = 1e9f;

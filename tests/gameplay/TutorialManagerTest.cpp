@@ -73,6 +73,40 @@ TEST_F(TutorialManager, OnlyATapOnOpenScreenStartsPlayAndHidesTheSlide) {
     EXPECT_EQ(coinHides, 2);
 }
 
+TEST_F(TutorialManager, AHeldSlideStaysHiddenAndShutsTheGateUntilTheHoldEnds) {
+    bool held = true;
+    tutorial->slideHeld = [&held] { return held; };
+    LoadColours(2);
+    EXPECT_FALSE(slide->ActiveInHierarchy()); // the start screen is up
+    Tap(kOpenFloor);
+    EXPECT_FALSE(beadloom::GameData::gameStarted);
+    EXPECT_EQ(coinHides, 0);
+
+    held = false; // Play: the game screen shows, and so does the slide
+    Step(1);
+    EXPECT_TRUE(slide->ActiveInHierarchy());
+    Tap(kOpenFloor);
+    EXPECT_TRUE(beadloom::GameData::gameStarted);
+    EXPECT_FALSE(slide->ActiveInHierarchy());
+
+    held = true; // back home mid-level, then on again: play had started, no slide
+    Step(1);
+    held = false;
+    Step(1);
+    EXPECT_FALSE(slide->ActiveInHierarchy());
+
+    // Something stopped play while held (the collection browser opened from home): back on the
+    // game screen the slide and its gate return, so play can start again.
+    held = true;
+    Step(1);
+    beadloom::GameData::gameStarted = false;
+    Step(1);
+    EXPECT_FALSE(slide->ActiveInHierarchy());
+    held = false;
+    Tap(kOpenFloor);
+    EXPECT_TRUE(beadloom::GameData::gameStarted);
+}
+
 TEST_F(TutorialManager, OnTutorialLevelsAHandPointsAtTheMiddleRemainingButtonAfterACompletedColour) {
     // level -> hand shown (levelsForTutorial is 3).
     for (const auto& [level, shown] : std::vector<std::pair<int, bool>>{{1, true}, {3, true}, {4, false}}) {

@@ -53,9 +53,6 @@ using CollectionWindow = testing_support::GameTest;
 
 } // namespace
 
-// Disabled since the screens came in: the temporary collection button on the game canvas lies
-// under the screens' canvas, so a real click no longer opens the browser, and a replay from a tile
-// is won at its load. Enable it again once the screens' collection button opens the browser.
 TEST_F(CollectionWindow, DISABLED_AWonPictureShowsInColourAndItsTileStartsTheLevel) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) {
         GTEST_SKIP() << "Xvfb and xdotool are needed";
@@ -184,6 +181,10 @@ TEST_F(CollectionWindow, DISABLED_AWonPictureShowsInColourAndItsTileStartsTheLev
         EXPECT_EQ(GameData::currentImageToLoadLevelFrom, "heart");
         EXPECT_EQ(GameData::currentImageID, "heart");
         EXPECT_FALSE(browser->IsOpen());
+        // The replay starts from a blank picture and is not won until it is played.
+        EXPECT_EQ(static_cast<int>(GameData::unpaintedPixelsGenerated.size()), GameData::usablePixelsInLevel);
+        frames(120);
+        EXPECT_EQ(RunStats::levelsWon, 1);
     }
     engine::DataFolder::SetOverride({});
     engine::PrefsStore::Main().Close();

@@ -166,3 +166,17 @@ TEST_F(Screens, ARewardedVideoAwardsTheNeedlesMultiplierOnce) {
     ASSERT_EQ(awards.size(), 1u);
     EXPECT_EQ(awards[0], std::make_pair(400, 1.0f)) << "no zone entered: x1";
 }
+
+// The endless level after a replay is loaded from the collection browser, not by a claim: its
+// load must take the win screen down, or the floor stays covered and the level never starts. A
+// load from the start screen (a restart) keeps the start screen.
+TEST_F(Screens, ALoadUnderTheWinScreenPutsTheGameScreenBack) {
+    updates->EnableScreen("WinScreen", true);
+    screens[5]->SetActive(true);
+    EventsManager::OnLevelPreload();
+    EXPECT_EQ(Visible(), "010000");
+
+    updates->EnableScreen("StartScreen", true);
+    EventsManager::OnLevelPreload();
+    EXPECT_EQ(Visible(), "100000");
+}

@@ -85,7 +85,7 @@ void Text::Populate(UiMesh& mesh, const Rect& rect, float groupAlpha) const {
     const Color c = DrawColor(groupAlpha);
     style.color = c;
     style.outlineColor = outlineColor;
-    style.outlineColor.a *= Tint().a * groupAlpha;
+    style.outlineColor.a *= c.a; // a faded text fades its outline with it
     style.outlineWidth = outlineWidth;
     style.alignH = alignH;
     style.alignV = alignV;

@@ -14,7 +14,8 @@ namespace engine {
 // (about one line). With autoSize the text is drawn at the largest size between minSize and
 // maxSize (steps of 0.5) at which it fits the rect (wrapped when wrap is on), or at minSize when
 // nothing fits. The outline is drawn outside the glyph edges in outlineColor, outlineWidth canvas
-// units wide (the font's atlas caps it at about an eighth of the size); 0 draws none.
+// units wide (the font's atlas caps it at about an eighth of the size); 0 draws none. The outline
+// fades with the text: its alpha is scaled by the text's drawn alpha (colour, tint, group).
 //
 // A text without a font uses the default font (SetDefaultFont); with neither it draws nothing.
 class Text final : public Graphic {
