@@ -59,7 +59,8 @@ void AutoPlayer::LevelPostLoad() {
 void AutoPlayer::LevelWon() {
     const double now = engine::Time::TimeSinceStart();
     if (GameData::levelLoadedFromImage) {
-        // The replay's win brings the browser back by itself; close it to go on.
+        // The win screen's collection claim (tapped through screenTap) brings the browser back;
+        // close it then to go on.
         _visit = Visit::Return;
         _visitStepSince = now;
         _visitActAt = now + 0.5;
@@ -89,7 +90,7 @@ bool AutoPlayer::VisitStep(double now) {
     if (now < _visitActAt || input->PendingFrames() > 0) {
         return true;
     }
-    static constexpr const char* kStepNames[] = {"",        "opening",           "swiping",
+    static constexpr const char* kStepNames[] = {"",        "going home",        "opening",   "swiping",
                                                  "picking", "the replay's load", "the return"};
     if (now - _visitStepSince > visitGiveUpSeconds) {
         EndVisit(kStepNames[static_cast<int>(_visit)]);
@@ -103,11 +104,19 @@ bool AutoPlayer::VisitStep(double now) {
     const float w = static_cast<float>(engine::Screen::Width());
     const float h = static_cast<float>(engine::Screen::Height());
     switch (_visit) {
+    case Visit::Home:
+        if (collection.openButton()) {
+            next(Visit::Open, 0.3); // the start screen shows
+        } else if (const auto home = collection.homeButton ? collection.homeButton() : std::nullopt) {
+            Release();
+            engine::Debug::Log("AutoPlayer: taps the Home button at ({:.0f}, {:.0f})", home->x, home->y);
+            input->Tap(*home);
+            _visitActAt = now + 0.5;
+        }
+        break;
     case Visit::Open:
         if (collection.ready()) {
             next(Visit::Swipe, 0.3);
-        } else if (!OpenAt(OpenFloorNear(floorPoint))) {
-            // A screen (the win screen going away, say) still covers the floor: wait for it.
         } else if (const auto open = collection.openButton()) {
             Release();
             engine::Debug::Log("AutoPlayer: taps the collection button at ({:.0f}, {:.0f})", open->x,
@@ -345,7 +354,7 @@ void AutoPlayer::Update() {
         return;
     }
     if (screenTap && input->PendingFrames() == 0) {
-        if (const std::optional<glm::vec2> point = screenTap()) {
+        if (const std::optional<glm::vec2> point = screenTap(_visit == Visit::None)) {
             Release();
             input->Tap(*point);
             return;
@@ -438,7 +447,7 @@ void AutoPlayer::Update() {
             if (_visitNext && !GameData::levelLoadedFromImage) {
                 // Once the level has started, every screen of the win before is gone.
                 _visitNext = false;
-                _visit = Visit::Open;
+                _visit = Visit::Home;
                 _visitStepSince = now;
                 _visitActAt = now + 0.5;
             }

@@ -34,10 +34,12 @@ class PipeControl;
 //
 // After a win of an endless level it sometimes (with `collectionChance`, from its own stream
 // seeded from the game's, so the game's own random numbers are not disturbed) visits the
-// collection when the next level has loaded: it taps the open button, swipes a page, taps a
-// completed picture's tile (going to a page that has one by its header when the page it landed
-// on has none), plays the replay, and taps the close button when the replay's win has brought
-// the browser back, which returns to the endless level.
+// collection once the next level has started, the way a person goes there: it taps the game
+// screen's Home button, then the start screen's collection button (holding off its Play tap
+// meanwhile), swipes a page, taps a completed picture's tile (going to a page that has one by its
+// header when the page it landed on has none), plays the replay, takes the win screen's
+// collection claim, and taps the close button when the claim has brought the browser back, which
+// returns to the endless level (Play is tapped again when the start screen shows).
 class AutoPlayer : public engine::Component {
 public:
     // A palette button as the player sees it: its colour, where to tap, and whether it still
@@ -52,8 +54,9 @@ public:
     // The collection browser as the player sees it (connected by the scene; without it the
     // player never visits). Screen points are in the input's pixels.
     struct CollectionView {
-        std::function<bool()> ready; // shown, not warming up, not paging
-        std::function<std::optional<glm::vec2>()> openButton;
+        std::function<bool()> ready;                          // shown, not warming up, not paging
+        std::function<std::optional<glm::vec2>()> homeButton; // the game screen's way to the start screen
+        std::function<std::optional<glm::vec2>()> openButton; // the start screen's collection button
         std::function<std::optional<glm::vec2>()> closeButton;
         std::function<int()> pageCount;
         std::function<int()> currentPage;
@@ -69,8 +72,9 @@ public:
     // The palette, read when the player wants to change colour (connected by the scene).
     std::function<std::vector<PaletteButton>()> palette;
     // The screens' button to tap now (Play, a claim), in screen pixels, when they want one
-    // (connected by the scene); asked every frame before anything else.
-    std::function<std::optional<glm::vec2>()> screenTap;
+    // (connected by the scene); asked every frame before anything else. Play is left alone
+    // while `playWanted` is false (a collection visit is under way).
+    std::function<std::optional<glm::vec2>(bool playWanted)> screenTap;
     // Where a tap starts play: floorPoint or, when a UI element covers it or it is off the screen,
     // the nearest open point of a grid over the floor (floorCenter +- floorHalfSize in x and z).
     // Presses that move the tube go down on open floor the same way.
@@ -83,9 +87,7 @@ public:
     float maxWaitSeconds = 4.0f; // longest wait for beads of the colour still on their way
     CollectionView collection;
     // Chance of a visit after the win of an endless level.
-    // Off while visits are moved onto the start screen's collection button (their tests are
-    // disabled until then).
-    float collectionChance = 0.0f;
+    float collectionChance = 0.3f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream
     // True while something else has the screen (a video): the player lifts its finger and waits,
@@ -123,10 +125,11 @@ private:
 
     enum class Phase { Idle, TapStart, Play };
     Phase _phase = Phase::Idle;
-    // Open: tap the open button until the browser is ready; Swipe: drag to a neighbouring page;
-    // Pick: tap a completed tile (or a header first); Replay: wait for the replay to load;
-    // Return: the replay is won, tap close once the browser is back.
-    enum class Visit { None, Open, Swipe, Pick, Replay, Return };
+    // Home: tap the game screen's Home button until the start screen shows; Open: tap its
+    // collection button until the browser is ready; Swipe: drag to a neighbouring page; Pick: tap
+    // a completed tile (or a header first); Replay: wait for the replay to load; Return: the
+    // replay is won, its claim taken, tap close once the browser is back.
+    enum class Visit { None, Home, Open, Swipe, Pick, Replay, Return };
     Visit _visit = Visit::None;
     bool _visitNext = false;
     double _visitStepSince = 0.0;

@@ -154,13 +154,18 @@ AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource
     engine::Handle<engine::Button> play = screens.play;
     engine::Handle<engine::Button> rewardedClaim = screens.rewardedClaim;
     engine::Handle<engine::Button> plainClaim = screens.plainClaim;
-    player.screenTap = [=]() -> std::optional<glm::vec2> {
+    engine::Handle<engine::Button> rewardedCollectionClaim = screens.rewardedCollectionClaim;
+    engine::Handle<engine::Button> plainCollectionClaim = screens.plainCollectionClaim;
+    player.screenTap = [=](bool playWanted) -> std::optional<glm::vec2> {
         const UIUpdates* u = updates.Get();
         const UIFunctionality* f = functionality.Get();
         if (u == nullptr || f == nullptr || screensCanvas == nullptr) {
             return std::nullopt;
         }
         if (const engine::Button* p = play.Get(); p != nullptr && p->gameObject().ActiveInHierarchy()) {
+            if (!playWanted) {
+                return std::nullopt;
+            }
             return centreOf(p->gameObject());
         }
         if (!u->NextLevelPanelShown() || f->Awarded()) {
@@ -178,18 +183,26 @@ AutoPlayer* BuildAutoPlayer(const SceneContext& ctx, engine::ScriptedInputSource
                 choice->rewarded = std::uniform_int_distribution<int>(0, 2)(choice->random) == 0;
             }
         }
-        const engine::Button* r = rewardedClaim.Get();
+        // A replay's win offers the claims that return to the collection.
+        const bool replay = GameData::levelLoadedFromImage;
+        const engine::Button* r = (replay ? rewardedCollectionClaim : rewardedClaim).Get();
         if (choice->rewarded && !f->NextButtonClicked() && u->rewardedAvailable && u->rewardedAvailable() &&
             r != nullptr && r->gameObject().ActiveInHierarchy()) {
             return centreOf(r->gameObject());
         }
-        const engine::Button* plain = plainClaim.Get();
+        const engine::Button* plain = (replay ? plainCollectionClaim : plainClaim).Get();
         if (plain != nullptr && u->PlainClaimShown()) {
             return centreOf(plain->gameObject());
         }
         return std::nullopt;
     };
     player.collection = ViewOf(collection);
+    if (player.collection.ready) {
+        player.collection.homeButton = [screensCanvas, home = engine::Handle<engine::Button>(screens.home)] {
+            const engine::Button* h = home.Get();
+            return ScreenPointOf(screensCanvas, h != nullptr ? &h->gameObject() : nullptr);
+        };
+    }
     // Its own stream, seeded from a copy of the game's so the game's numbers stay as they were.
     engine::Random copy = engine::Random::Shared();
     const uint32_t seed = copy.NextU32();

@@ -25,12 +25,14 @@ void CollectionEntry::Open() {
         return;
     }
     ShowBrowser();
+    _opening = true;
     EventsManager::OnReturnToCollection(GameData::currentImageToLoadLevelFrom);
+    _opening = false;
 }
 
 void CollectionEntry::ShowBrowser() {
     HeadersCreator* b = browser.Get();
-    if (b == nullptr || b->IsOpen()) {
+    if (b == nullptr) {
         return;
     }
     ++_opens;
@@ -62,8 +64,9 @@ void CollectionEntry::LevelWon() {
 }
 
 void CollectionEntry::ClaimReturned(const std::string& /*imageName*/) {
-    // Raised by the win screen's claim after a replay (and by Open itself, when already open).
-    if (_replayWon) {
+    // Raised by the win screen's claim after a replay, which may have shown the browser's canvas
+    // already (and by Open itself, which has shown it).
+    if (_replayWon && !_opening) {
         ShowBrowser();
     }
 }

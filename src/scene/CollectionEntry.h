@@ -10,11 +10,11 @@ namespace beadloom {
 class DisplayImagesCompleted;
 class HeadersCreator;
 
-// The way into and out of the collection browser until the screens provide theirs: Open shows
-// the browser (and raises ReturnToCollection with the picture being replayed, so its tile fades
-// in); Close hides it, and after a replay's win goes back to the interrupted endless level
-// (LoadNextLevel). After a replay's win the browser comes back with the win screen's claim (its
-// ReturnToCollection), not before: opened earlier it would cover the claim buttons.
+// The way into and out of the collection browser (the start screen's collection button calls Open): Open
+// shows the browser (and raises ReturnToCollection with the picture being replayed, so its tile fades in);
+// Close hides it, and after a replay's win goes back to the interrupted endless level (LoadNextLevel). After
+// a replay's win the browser comes back with the win screen's claim (its ReturnToCollection), not before:
+// opened earlier it would cover the claim buttons.
 class CollectionEntry : public engine::Component {
 public:
     engine::Handle<HeadersCreator> browser;
@@ -36,6 +36,7 @@ private:
     void ShowBrowser();
 
     bool _replayWon = false;
+    bool _opening = false; // inside Open's own ReturnToCollection
     int _opens = 0;
 };
 

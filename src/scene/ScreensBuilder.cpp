@@ -275,6 +275,8 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
     engine::Button& plainCollection = claimButton("CollectionsButton", false);
     parts.rewardedClaim = &rewardNext;
     parts.plainClaim = &plainNext;
+    parts.rewardedCollectionClaim = &rewardCollection;
+    parts.plainCollectionClaim = &plainCollection;
 
     // --- The controller, the facade and the handlers.
     engine::GameObject& uiRoot = scene.CreateGameObject("UI", &canvas);

@@ -43,6 +43,9 @@ struct ScreensParts {
     engine::Button* restart = nullptr;
     engine::Button* rewardedClaim = nullptr;
     engine::Button* plainClaim = nullptr;
+    // The claims of a replay's win, which return to the collection browser.
+    engine::Button* rewardedCollectionClaim = nullptr;
+    engine::Button* plainCollectionClaim = nullptr;
     engine::Button* collectionButton = nullptr; // hidden slot on the start screen
     engine::Toggle* sound = nullptr;
     engine::Toggle* haptics = nullptr;

@@ -107,10 +107,11 @@ TEST_F(AutoPlay, WinsTheFirstThreeLevelsFromAFreshStart) {
     }
 }
 
-// With a visit after every win, the player opens the browser through its button, swipes, replays
-// a completed picture from its tile and closes the browser after the replay's win: the endless
+// With a visit after every win, the player goes home, opens the browser with the start screen's
+// collection button, swipes, replays a completed picture from its tile, takes the win screen's
+// collection claim and closes the browser it brings back: the endless
 // levels go on where they were, and nothing is logged beyond the fresh start's warning.
-TEST_F(AutoPlay, DISABLED_VisitsTheCollectionAndReplaysAPictureWithoutLosingTheEndlessLevel) {
+TEST_F(AutoPlay, VisitsTheCollectionAndReplaysAPictureWithoutLosingTheEndlessLevel) {
     manager = std::make_unique<engine::SceneManager>();
     SceneServices services;
     services.headless = true;

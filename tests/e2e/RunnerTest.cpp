@@ -139,7 +139,7 @@ TEST(Runner, HeadlessRunReportsItsFigures) {
 // The built-in player with the game's own services (the rewarded videos shown after each win):
 // its visits to the collection replay a picture and the endless levels go on. A replay whose win
 // left the claim buttons covered, or the win screen over the next level, stalled this run.
-TEST(Runner, DISABLED_AutoplayRunVisitsTheCollectionAndWinsEveryLevel) {
+TEST(Runner, AutoplayRunVisitsTheCollectionAndWinsEveryLevel) {
     testing_support::TempDir data;
     const RunResult r =
         RunBinary("--headless --autoplay --levels 6 --seconds 900 --seed 1 --report -" + DataDirArg(data));

@@ -1,5 +1,6 @@
 // The real game in a real window under Xvfb, driven by xdotool: level 1 (the heart) is won,
-// the collection opens with a click on its button, the heart's tile shows the picture in colour,
+// the collection opens with a click on Home and then on the start screen's collection button, the
+// heart's tile shows the picture in colour,
 // and a click on the tile starts the heart's level from the collection.
 
 #include "collection/CollectionsOptimizer.h"
@@ -53,7 +54,7 @@ using CollectionWindow = testing_support::GameTest;
 
 } // namespace
 
-TEST_F(CollectionWindow, DISABLED_AWonPictureShowsInColourAndItsTileStartsTheLevel) {
+TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
     if (!OnPath("Xvfb") || !OnPath("xdotool")) {
         GTEST_SKIP() << "Xvfb and xdotool are needed";
     }
@@ -135,9 +136,18 @@ TEST_F(CollectionWindow, DISABLED_AWonPictureShowsInColourAndItsTileStartsTheLev
         auto* menu = main.FindObjectOfType<engine::SwipeMenu>(true);
         auto* browser = main.FindObjectOfType<HeadersCreator>();
         auto* optimizer = main.FindObjectOfType<CollectionsOptimizer>();
-        engine::GameObject* openButton = main.Find("CollectionButton");
-        ASSERT_TRUE(entry != nullptr && menu != nullptr && browser != nullptr && openButton != nullptr);
-        click(ScreenCentre(*openButton));
+        engine::GameObject* screens = main.Find("ScreensCanvas");
+        ASSERT_NE(screens, nullptr);
+        engine::Transform* home = screens->transform().Find("GameScreen/HomeButton");
+        engine::Transform* start = screens->transform().Find("StartScreen");
+        engine::Transform* open = screens->transform().Find("StartScreen/FeatureRow/CollectionButton");
+        ASSERT_TRUE(entry != nullptr && menu != nullptr && browser != nullptr && home != nullptr &&
+                    start != nullptr && open != nullptr);
+        ASSERT_TRUE(home->gameObject().ActiveInHierarchy());
+        click(ScreenCentre(home->gameObject()));
+        ASSERT_TRUE(until([&] { return open->gameObject().ActiveInHierarchy(); }, 100))
+            << "Home shows the start screen with its collection button";
+        click(ScreenCentre(open->gameObject()));
         ASSERT_TRUE(until([&] { return browser->IsOpen() && !optimizer->WarmingUp(); }, 300))
             << "the browser opened";
         EXPECT_EQ(entry->Opens(), 1);
