@@ -30,7 +30,7 @@ struct Value {
 // How a member is stored: a reference-like value (string, class), or a primitive.
 enum class Storage : uint8_t { Object, Int32, Boolean };
 
-struct MemberSpec {
+struct MemberLayout {
     std::string_view name;
     Storage storage;
     BinaryType type; // String, or Class for a class-valued member (SystemClass also accepted)
@@ -38,22 +38,22 @@ struct MemberSpec {
                      // images, 3 list of images
 };
 
-constexpr std::array<MemberSpec, 3> kListMembersOfCategories{{
+constexpr std::array<MemberLayout, 3> kListMembersOfCategories{{
     {"_items", Storage::Object, BinaryType::Class, 1},
     {"_size", Storage::Int32, BinaryType::Primitive, 0},
     {"_version", Storage::Int32, BinaryType::Primitive, 0},
 }};
-constexpr std::array<MemberSpec, 3> kListMembersOfImages{{
+constexpr std::array<MemberLayout, 3> kListMembersOfImages{{
     {"_items", Storage::Object, BinaryType::Class, 2},
     {"_size", Storage::Int32, BinaryType::Primitive, 0},
     {"_version", Storage::Int32, BinaryType::Primitive, 0},
 }};
-constexpr std::array<MemberSpec, 3> kCategoryMembers{{
+constexpr std::array<MemberLayout, 3> kCategoryMembers{{
     {"categoryName", Storage::Object, BinaryType::String, 0},
     {"categoryID", Storage::Object, BinaryType::String, 0},
     {"collectionData", Storage::Object, BinaryType::Class, 3},
 }};
-constexpr std::array<MemberSpec, 5> kImageMembers{{
+constexpr std::array<MemberLayout, 5> kImageMembers{{
     {"imageID", Storage::Object, BinaryType::String, 0},
     {"imageName", Storage::Object, BinaryType::String, 0},
     {"categoryID", Storage::Object, BinaryType::String, 0},
@@ -61,7 +61,7 @@ constexpr std::array<MemberSpec, 5> kImageMembers{{
     {"isCompleted", Storage::Boolean, BinaryType::Primitive, 0},
 }};
 
-std::span<const MemberSpec> SpecsOf(Kind kind) {
+std::span<const MemberLayout> LayoutsOf(Kind kind) {
     switch (kind) {
     case Kind::CategoryList: return kListMembersOfCategories;
     case Kind::ImageList: return kListMembersOfImages;
@@ -331,8 +331,8 @@ bool Parser::ClassRecord(RecordType type, int depth, int32_t& id) {
         } else {
             return Fail("unknown type \"" + name + "\"");
         }
-        const std::span<const MemberSpec> specs = SpecsOf(m.kind);
-        if (count != static_cast<int32_t>(specs.size())) {
+        const std::span<const MemberLayout> layouts = LayoutsOf(m.kind);
+        if (count != static_cast<int32_t>(layouts.size())) {
             return Fail("type \"" + name + "\" with " + std::to_string(count) + " members");
         }
         m.memberCount = count;
@@ -343,8 +343,8 @@ bool Parser::ClassRecord(RecordType type, int depth, int32_t& id) {
                 return false;
             }
             int slot = -1;
-            for (size_t k = 0; k < specs.size(); ++k) {
-                if (specs[k].name == member) {
+            for (size_t k = 0; k < layouts.size(); ++k) {
+                if (layouts[k].name == member) {
                     slot = static_cast<int>(k);
                 }
             }
@@ -363,11 +363,11 @@ bool Parser::ClassRecord(RecordType type, int depth, int32_t& id) {
             types[static_cast<size_t>(i)] = static_cast<BinaryType>(t);
         }
         for (int i = 0; i < count; ++i) {
-            const MemberSpec& spec = specs[static_cast<size_t>(m.slot[static_cast<size_t>(i)])];
+            const MemberLayout& layout = layouts[static_cast<size_t>(m.slot[static_cast<size_t>(i)])];
             const BinaryType t = types[static_cast<size_t>(i)];
             const std::string wrongType =
-                "member \"" + std::string(spec.name) + "\" of \"" + name + "\" has the wrong type";
-            if (spec.type == BinaryType::Primitive) {
+                "member \"" + std::string(layout.name) + "\" of \"" + name + "\" has the wrong type";
+            if (layout.type == BinaryType::Primitive) {
                 uint8_t primitive = 0;
                 if (t != BinaryType::Primitive) {
                     return Fail(wrongType);
@@ -376,11 +376,11 @@ bool Parser::ClassRecord(RecordType type, int depth, int32_t& id) {
                     return false;
                 }
                 const auto expected =
-                    spec.storage == Storage::Boolean ? PrimitiveType::Boolean : PrimitiveType::Int32;
+                    layout.storage == Storage::Boolean ? PrimitiveType::Boolean : PrimitiveType::Int32;
                 if (primitive != static_cast<uint8_t>(expected)) {
                     return Fail(wrongType);
                 }
-            } else if (spec.type == BinaryType::String) {
+            } else if (layout.type == BinaryType::String) {
                 if (t != BinaryType::String) {
                     return Fail(wrongType);
                 }
@@ -392,9 +392,9 @@ bool Parser::ClassRecord(RecordType type, int depth, int32_t& id) {
                 if (!TypeName(t, typeName)) {
                     return false;
                 }
-                const bool fits = (spec.classCheck == 1 && IsArrayOf(typeName, nrbf::kCategoryClass)) ||
-                                  (spec.classCheck == 2 && IsArrayOf(typeName, nrbf::kImageClass)) ||
-                                  (spec.classCheck == 3 && IsListOf(typeName, nrbf::kImageClass));
+                const bool fits = (layout.classCheck == 1 && IsArrayOf(typeName, nrbf::kCategoryClass)) ||
+                                  (layout.classCheck == 2 && IsArrayOf(typeName, nrbf::kImageClass)) ||
+                                  (layout.classCheck == 3 && IsListOf(typeName, nrbf::kImageClass));
                 if (!fits) {
                     return Fail(wrongType);
                 }
@@ -413,11 +413,11 @@ bool Parser::ClassRecord(RecordType type, int depth, int32_t& id) {
     }
 
     const Meta m = *meta; // the map may rehash while members are read
-    const std::span<const MemberSpec> specs = SpecsOf(m.kind);
+    const std::span<const MemberLayout> layouts = LayoutsOf(m.kind);
     Node node;
     node.type = Node::Type::Object;
     node.kind = m.kind;
-    node.values.resize(specs.size());
+    node.values.resize(layouts.size());
     // Registered before its members are read: a member may refer back to it (and is then caught
     // as a cycle when the graph is resolved).
     const size_t index = _nodes.size();
@@ -426,7 +426,7 @@ bool Parser::ClassRecord(RecordType type, int depth, int32_t& id) {
     for (int i = 0; i < m.memberCount; ++i) {
         const int slot = m.slot[static_cast<size_t>(i)];
         Value value;
-        if (!MemberValue(specs[static_cast<size_t>(slot)].storage, depth, value)) {
+        if (!MemberValue(layouts[static_cast<size_t>(slot)].storage, depth, value)) {
             return false;
         }
         _nodes[index].values[static_cast<size_t>(slot)] = value;

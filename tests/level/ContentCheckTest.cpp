@@ -114,12 +114,12 @@ void WritePack(const std::filesystem::path& root, const std::vector<PictureSpec>
     gr << "<root><gridscl>\n";
     co << "<root><collections><collection description=\"All\" col_name=\"all\"><images>\n";
     int n = 0;
-    for (const auto& spec : levels) {
-        lv << "<level id=\"" << ++n << "\" image_id=\"" << spec.id << "\" col_name=\"all\" image_name=\"x\" "
-           << "background=\"\" background_color=\"" << spec.floor << "\" pg_color=\"808080\"/>\n";
-        gr << "<grid id=\"" << spec.id << "\"><frames>\n";
+    for (const auto& level : levels) {
+        lv << "<level id=\"" << ++n << "\" image_id=\"" << level.id << "\" col_name=\"all\" image_name=\"x\" "
+           << "background=\"\" background_color=\"" << level.floor << "\" pg_color=\"808080\"/>\n";
+        gr << "<grid id=\"" << level.id << "\"><frames>\n";
         int row = 0;
-        for (const auto& [cell, rows] : spec.colours) {
+        for (const auto& [cell, rows] : level.colours) {
             for (int r = 0; r < rows; ++r, ++row) {
                 gr << "<fr r=\"";
                 for (int c = 1; c < 25; ++c) {
@@ -136,10 +136,10 @@ void WritePack(const std::filesystem::path& root, const std::vector<PictureSpec>
             gr << "\"/>\n";
         }
         gr << "</frames></grid>\n";
-        if (spec.inCollection) {
-            co << "<image image_id=\"" << spec.id << "\" image_name=\"x\" price=\"0\"/>\n";
+        if (level.inCollection) {
+            co << "<image image_id=\"" << level.id << "\" image_name=\"x\" price=\"0\"/>\n";
         }
-        std::filesystem::copy_file(png, root / "ImagesCL" / (spec.id + ".png"),
+        std::filesystem::copy_file(png, root / "ImagesCL" / (level.id + ".png"),
                                    std::filesystem::copy_options::overwrite_existing);
     }
     for (const auto& id : extraCollectionPictures) {
