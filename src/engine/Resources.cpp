@@ -89,6 +89,12 @@ std::optional<std::string> Resources::LoadText(std::string_view name) {
     return ReadFileText(*path);
 }
 
+bool Resources::LoadTextInto(std::string_view name, std::string& text) {
+    text.clear();
+    auto path = Find(name, {".xml", ".txt", ".json", ""});
+    return path && ReadFileTextInto(*path, text);
+}
+
 std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view name,
                                                                const std::vector<std::string>& extensions) {
     auto path = Find(name, extensions);
@@ -107,13 +113,22 @@ std::optional<std::vector<unsigned char>> Resources::LoadBytes(std::string_view 
 }
 
 std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
-    std::ifstream in(path, std::ios::binary);
-    if (!in) {
+    std::string text;
+    if (!ReadFileTextInto(path, text)) {
         return std::nullopt;
     }
+    return text;
+}
+
+bool ReadFileTextInto(const std::filesystem::path& path, std::string& text) {
+    text.clear();
+    std::ifstream in(path, std::ios::binary);
+    if (!in) {
+        return false;
+    }
     // One read into a buffer of the file's size (a level document can be tens of megabytes);
-    // a file that changes size meanwhile is read to its end all the same.
-    std::string text;
+    // a file that changes size meanwhile is read to its end all the same. The buffer keeps its
+    // capacity, so reading the same document again writes into pages already mapped.
     in.seekg(0, std::ios::end);
     const std::streamoff size = in.tellg();
     in.seekg(0, std::ios::beg);
@@ -123,15 +138,17 @@ std::optional<std::string> ReadFileText(const std::filesystem::path& path) {
         text.resize(static_cast<size_t>(in.gcount()));
     }
     if (in.bad()) {
-        return std::nullopt;
+        text.clear();
+        return false;
     }
     if (in) {
         text.append(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     }
     if (in.bad()) {
-        return std::nullopt;
+        text.clear();
+        return false;
     }
-    return text;
+    return true;
 }
 
 } // namespace engine

@@ -28,6 +28,8 @@ public:
 
     // Text resources: tries ".xml", ".txt", ".json" and no extension.
     static std::optional<std::string> LoadText(std::string_view name);
+    // The same into `text`, reusing its storage; false (and `text` empty) when not found or not read.
+    static bool LoadTextInto(std::string_view name, std::string& text);
 
     // Raw bytes of the file `name + ext` for the given extensions.
     static std::optional<std::vector<unsigned char>> LoadBytes(std::string_view name,
@@ -36,5 +38,7 @@ public:
 
 // Reads a whole file; nothing when it cannot be opened or read.
 std::optional<std::string> ReadFileText(const std::filesystem::path& path);
+// The same into `text`, reusing its storage; false (and `text` empty) on failure.
+bool ReadFileTextInto(const std::filesystem::path& path, std::string& text);
 
 } // namespace engine

@@ -87,6 +87,40 @@ void ColorGrid::Append(std::string_view cell) {
     _other.emplace_back(cell);
 }
 
+void ColorGrid::AppendRow(std::string_view row) {
+    const char* const data = row.data();
+    const size_t size = row.size();
+    size_t start = 0;
+    while (true) {
+        // The usual piece: eight lower-case hex digits ending at a comma or at the row's end,
+        // decoded without searching for the comma first.
+        if (size - start >= 8 && (size - start == 8 || data[start + 8] == ',')) {
+            uint32_t value = 0;
+            int32_t invalid = 0;
+            for (size_t i = start; i < start + 8; ++i) {
+                const int8_t digit = kLowerHexValue[static_cast<unsigned char>(data[i])];
+                invalid |= digit;
+                value = value << 4 | static_cast<uint32_t>(digit & 0xf);
+            }
+            if (invalid >= 0) {
+                AppendValue(value);
+                if (size - start == 8) {
+                    return;
+                }
+                start += 9;
+                continue;
+            }
+        }
+        const size_t comma = row.find(',', start);
+        if (comma == std::string_view::npos) {
+            Append(row.substr(start));
+            return;
+        }
+        Append(row.substr(start, comma - start));
+        start = comma + 1;
+    }
+}
+
 std::string ColorGrid::operator[](size_t k) const {
     if (IsWritten(k)) {
         return _other[_packed[k]];

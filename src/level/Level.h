@@ -22,6 +22,8 @@ public:
 
     void Reserve(size_t cells);
     void Append(std::string_view cell);
+    // Appends the pieces of `row` split at ",", empty pieces included (as Append of each piece).
+    void AppendRow(std::string_view row);
 
     size_t size() const { return _packed.size(); }
     bool empty() const { return _packed.empty(); }
@@ -34,6 +36,12 @@ public:
     }
 
 private:
+    void AppendValue(uint32_t value) {
+        if (_packed.size() % 64 == 0) {
+            _written.push_back(0);
+        }
+        _packed.push_back(value);
+    }
     bool IsWritten(size_t k) const { return (_written[k / 64] >> (k % 64) & 1) != 0; }
 
     // The cell's value, or for a cell kept as written its index in _other.

@@ -105,16 +105,7 @@ bool LevelsSO::IsSafeName(std::string_view name) {
 }
 
 void LevelsSO::SplitRow(std::string_view row, ColorGrid& cells) {
-    size_t start = 0;
-    while (true) {
-        const size_t comma = row.find(',', start);
-        if (comma == std::string_view::npos) {
-            cells.Append(row.substr(start));
-            return;
-        }
-        cells.Append(row.substr(start, comma - start));
-        start = comma + 1;
-    }
+    cells.AppendRow(row);
 }
 
 void LevelsSO::SplitRow(std::string_view row, std::vector<std::string>& cells) {

@@ -8,6 +8,8 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstdint>
+#include <cstring>
 #include <iterator>
 #include <limits>
 #include <string>
@@ -33,6 +35,15 @@ struct ReaderState {
     std::unordered_map<std::string, pugi::xml_node> gridsById;
     bool levelsIndexed = false;
     bool gridsIndexed = false;
+    // The grid document as the quick scan found it (when it did): each grid's rows as views into
+    // coloredText, a view with no data standing for a row element without attributes.
+    struct ScannedGrid {
+        size_t firstRow = 0;
+        size_t rowCount = 0;
+    };
+    bool gridsScanned = false;
+    std::vector<std::string_view> scannedRows;
+    std::unordered_map<std::string_view, ScannedGrid> scannedGrids;
     std::string lastError;
 };
 
@@ -43,18 +54,22 @@ ReaderState& State() {
 
 // Reads the text resource `path` into `storage` and parses it there into `doc` (no copy of a
 // document that can be tens of megabytes). On any failure `doc` and `storage` are left empty.
-bool LoadDocument(pugi::xml_document& doc, std::string& storage, std::string_view path) {
-    doc.reset();
-    storage.clear();
-    storage.shrink_to_fit();
-    auto text = engine::Resources::LoadText(path);
-    if (!text) {
+// The storage keeps its capacity across loads of the same document, so a reload writes into memory
+// that is already mapped instead of faulting in fresh pages.
+bool ReadDocumentText(std::string& storage, std::string_view path) {
+    if (!engine::Resources::LoadTextInto(path, storage)) {
+        storage.shrink_to_fit();
         State().lastError =
             fmt::format("XML document \"{}\" not found under {}", path, engine::Resources::Root().string());
         engine::Debug::LogError("{}", State().lastError);
         return false;
     }
-    storage = std::move(*text);
+    return true;
+}
+
+// Parses `storage` (already read) in place into `doc`. On failure `doc` and `storage` are left
+// empty.
+bool ParseDocument(pugi::xml_document& doc, std::string& storage, std::string_view path) {
     const pugi::xml_parse_result result = doc.load_buffer_inplace(storage.data(), storage.size());
     if (!result) {
         State().lastError = fmt::format("XML document \"{}\" is not well-formed: {} at offset {}", path,
@@ -66,6 +81,273 @@ bool LoadDocument(pugi::xml_document& doc, std::string& storage, std::string_vie
         return false;
     }
     return true;
+}
+
+bool LoadDocument(pugi::xml_document& doc, std::string& storage, std::string_view path) {
+    doc.reset();
+    return ReadDocumentText(storage, path) && ParseDocument(doc, storage, path);
+}
+
+// A quick scan of the grid document for the plain layout it is written in: an optional XML
+// declaration, then root > gridscl > grid* > frames > fr*, whitespace between the elements and
+// attribute values without entities or control characters. It accepts only text that the full
+// parser reads the same way; anything else (comments, entities, other elements, text, a broken
+// tag) makes it give up, and the full parser reads the document and reports what is wrong.
+class GridScanner {
+public:
+    explicit GridScanner(std::string_view text) : _s(text) {}
+
+    bool Scan(std::vector<std::string_view>& rows,
+              std::unordered_map<std::string_view, ReaderState::ScannedGrid>& grids) {
+        SkipSpace();
+        if (_s.substr(_p, 5) == "<?xml") {
+            const size_t end = _s.find("?>", _p);
+            if (end == std::string_view::npos ||
+                _s.substr(_p, end - _p).find_first_of("<>", 1) != std::string_view::npos) {
+                return false;
+            }
+            _p = end + 2;
+            SkipSpace();
+        }
+        Tag root;
+        if (!OpenTag(root) || root.name != "root") {
+            return false;
+        }
+        bool sawGridscl = false;
+        if (!root.selfClosing) {
+            Tag child;
+            while (NextChild(child, "root")) {
+                if (child.name != "gridscl" || sawGridscl) {
+                    return false;
+                }
+                sawGridscl = true;
+                if (!child.selfClosing && !ScanGrids(rows, grids)) {
+                    return false;
+                }
+            }
+            if (!_ok) {
+                return false;
+            }
+        }
+        SkipSpace();
+        return _p == _s.size();
+    }
+
+private:
+    struct Tag {
+        std::string_view name;
+        std::string_view firstValue; // no data when the tag has no attributes
+        std::string_view id;
+        bool selfClosing = false;
+    };
+
+    static bool IsSpace(char c) { return c == ' ' || c == '\t' || c == '\n' || c == '\r'; }
+    static bool IsNameStart(char c) {
+        return (c >= 'a' && c <= 'z') || (c >= 'A' && c <= 'Z') || c == '_' || c == ':';
+    }
+    static bool IsNameChar(char c) {
+        return IsNameStart(c) || (c >= '0' && c <= '9') || c == '-' || c == '.';
+    }
+
+    void SkipSpace() {
+        while (_p < _s.size() && IsSpace(_s[_p])) {
+            ++_p;
+        }
+    }
+
+    std::string_view Name() {
+        const size_t start = _p;
+        if (_p >= _s.size() || !IsNameStart(_s[_p])) {
+            return {};
+        }
+        while (_p < _s.size() && IsNameChar(_s[_p])) {
+            ++_p;
+        }
+        return _s.substr(start, _p - start);
+    }
+
+    // The end of an attribute value opened by `quote` at _p: the position of the closing quote,
+    // or npos when the value holds anything the full parser would rewrite or refuse.
+    size_t ValueEnd(char quote) const {
+        constexpr uint64_t ones = 0x0101010101010101ULL;
+        constexpr uint64_t highs = 0x8080808080808080ULL;
+        const auto hasByte = [](uint64_t x, unsigned char c) {
+            const uint64_t y = x ^ (ones * c);
+            return (y - ones) & ~y & highs;
+        };
+        size_t i = _p;
+        while (i < _s.size()) {
+            // Whole words without a special byte are skipped; the word holding one is read bytewise.
+            while (i + 8 <= _s.size()) {
+                uint64_t word = 0;
+                std::memcpy(&word, _s.data() + i, 8);
+                const uint64_t special = hasByte(word, static_cast<unsigned char>(quote)) |
+                                         hasByte(word, '<') | hasByte(word, '&') |
+                                         ((word - ones * 0x20) & ~word & highs);
+                if (special != 0) {
+                    break;
+                }
+                i += 8;
+            }
+            const size_t stop = std::min(i + 8, _s.size());
+            for (; i < stop; ++i) {
+                const char c = _s[i];
+                if (c == quote) {
+                    return i;
+                }
+                if (c == '<' || c == '&' || static_cast<unsigned char>(c) < 0x20) {
+                    return std::string_view::npos;
+                }
+            }
+        }
+        return std::string_view::npos;
+    }
+
+    // Reads a start tag at _p ("<name attr="v" ...>" or "/>").
+    bool OpenTag(Tag& tag) {
+        tag = Tag{};
+        if (_p >= _s.size() || _s[_p] != '<') {
+            return false;
+        }
+        ++_p;
+        tag.name = Name();
+        if (tag.name.empty()) {
+            return false;
+        }
+        while (true) {
+            const size_t before = _p;
+            SkipSpace();
+            if (_p >= _s.size()) {
+                return false;
+            }
+            if (_s[_p] == '>') {
+                ++_p;
+                return true;
+            }
+            if (_s[_p] == '/') {
+                if (_p + 1 < _s.size() && _s[_p + 1] == '>') {
+                    _p += 2;
+                    tag.selfClosing = true;
+                    return true;
+                }
+                return false;
+            }
+            if (_p == before) {
+                return false; // attributes must be separated by whitespace
+            }
+            const std::string_view name = Name();
+            if (name.empty()) {
+                return false;
+            }
+            SkipSpace();
+            if (_p >= _s.size() || _s[_p] != '=') {
+                return false;
+            }
+            ++_p;
+            SkipSpace();
+            if (_p >= _s.size() || (_s[_p] != '"' && _s[_p] != '\'')) {
+                return false;
+            }
+            const char quote = _s[_p++];
+            const size_t end = ValueEnd(quote);
+            if (end == std::string_view::npos) {
+                return false;
+            }
+            const std::string_view value = _s.substr(_p, end - _p);
+            _p = end + 1;
+            if (tag.firstValue.data() == nullptr) {
+                tag.firstValue = value.empty() ? _s.substr(end, 0) : value;
+            }
+            if (name == "id" && tag.id.data() == nullptr) {
+                tag.id = value.empty() ? _s.substr(end, 0) : value;
+            }
+        }
+    }
+
+    // The next child element of an open element named `parent` into `child`, or false at the
+    // parent's end tag (_ok stays true) or on anything else (_ok false).
+    bool NextChild(Tag& child, std::string_view parent) {
+        SkipSpace();
+        if (_s.substr(_p, 2) == "</") {
+            _p += 2;
+            const std::string_view name = Name();
+            SkipSpace();
+            if (name != parent || _p >= _s.size() || _s[_p] != '>') {
+                _ok = false;
+                return false;
+            }
+            ++_p;
+            return false;
+        }
+        if (_p + 1 >= _s.size() || !IsNameStart(_s[_p + 1]) || !OpenTag(child)) {
+            _ok = false;
+            return false;
+        }
+        return true;
+    }
+
+    bool ScanGrids(std::vector<std::string_view>& rows,
+                   std::unordered_map<std::string_view, ReaderState::ScannedGrid>& grids) {
+        Tag grid;
+        while (NextChild(grid, "gridscl")) {
+            if (grid.name != "grid") {
+                return false;
+            }
+            ReaderState::ScannedGrid entry{rows.size(), 0};
+            if (!grid.selfClosing) {
+                Tag frames;
+                bool sawFrames = false;
+                while (NextChild(frames, "grid")) {
+                    if (frames.name != "frames" || sawFrames) {
+                        return false;
+                    }
+                    sawFrames = true;
+                    if (frames.selfClosing) {
+                        continue;
+                    }
+                    Tag row;
+                    while (NextChild(row, "frames")) {
+                        if (row.name != "fr") {
+                            return false;
+                        }
+                        if (!row.selfClosing) {
+                            Tag none;
+                            if (NextChild(none, "fr") || !_ok) {
+                                return false;
+                            }
+                        }
+                        rows.push_back(row.firstValue);
+                    }
+                    if (!_ok) {
+                        return false;
+                    }
+                }
+                if (!_ok) {
+                    return false;
+                }
+            }
+            entry.rowCount = rows.size() - entry.firstRow;
+            grids.try_emplace(grid.id.data() == nullptr ? std::string_view() : grid.id, entry);
+        }
+        return _ok;
+    }
+
+    std::string_view _s;
+    size_t _p = 0;
+    bool _ok = true;
+};
+
+bool ScanGridDocument() {
+    ReaderState& state = State();
+    state.scannedRows.clear();
+    state.scannedGrids.clear();
+    GridScanner scanner(state.coloredText);
+    state.gridsScanned = scanner.Scan(state.scannedRows, state.scannedGrids);
+    if (!state.gridsScanned) {
+        state.scannedRows.clear();
+        state.scannedGrids.clear();
+    }
+    return state.gridsScanned;
 }
 
 // Equality of an attribute value with a string_view; pugixml hands out NUL-terminated text.
@@ -136,10 +418,19 @@ bool XMLLoader::LoadLevelsXML(std::string_view path) {
 }
 
 bool XMLLoader::LoadColoredXML(std::string_view path) {
-    State().coloredRowViews.clear();
-    State().gridsIndexed = false;
-    State().gridsById.clear();
-    return LoadDocument(State().coloredDocument, State().coloredText, path);
+    ReaderState& state = State();
+    state.coloredRowViews.clear();
+    state.gridsIndexed = false;
+    state.gridsById.clear();
+    state.gridsScanned = false;
+    state.scannedRows.clear();
+    state.scannedGrids.clear();
+    state.coloredDocument.reset();
+    if (!ReadDocumentText(state.coloredText, path)) {
+        return false;
+    }
+    // The grid document is by far the largest: read its plain layout without building a tree.
+    return ScanGridDocument() || ParseDocument(state.coloredDocument, state.coloredText, path);
 }
 
 bool XMLLoader::LoadCollectionsXML(std::string_view path) {
@@ -165,6 +456,9 @@ void XMLLoader::Clear() {
     State().gridsById.clear();
     State().levelsIndexed = false;
     State().gridsIndexed = false;
+    State().gridsScanned = false;
+    State().scannedRows.clear();
+    State().scannedGrids.clear();
 }
 
 int XMLLoader::ReturnNumberOfLevels() {
@@ -190,6 +484,23 @@ std::string XMLLoader::ReturnStringAttribute(int levelIndex, std::string_view at
 const std::vector<std::string_view>& XMLLoader::ColoredRowViews(std::string_view gridID) {
     auto& rows = State().coloredRowViews;
     rows.clear();
+    if (State().gridsScanned) {
+        const auto it = State().scannedGrids.find(gridID);
+        if (it == State().scannedGrids.end()) {
+            return rows;
+        }
+        const auto& scanned = State().scannedRows;
+        for (size_t k = 0; k < it->second.rowCount; ++k) {
+            const std::string_view row = scanned[it->second.firstRow + k];
+            if (row.data() == nullptr) {
+                engine::Debug::LogWarning("Grid \"{}\": row {} has no row string; skipped", gridID,
+                                          rows.size());
+                continue;
+            }
+            rows.push_back(row);
+        }
+        return rows;
+    }
     const pugi::xml_node grid = FindGrid(gridID);
     for (pugi::xml_node row : grid.child("frames").children("fr")) {
         const pugi::xml_attribute first = row.first_attribute();

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <fstream>
 #include <string>
 #include <vector>
 
@@ -124,4 +125,61 @@ TEST_F(XMLLoaderTest, UnreadableDocumentLogsWhereAndReadsAsEmpty) {
     XMLLoader::LoadColoredImage("heart");
     EXPECT_TRUE(XMLLoader::ColoredRows().empty());
     EXPECT_TRUE(XMLLoader::LoadCollections().empty());
+}
+
+// The grid document is read by a quick scan when it has the plain layout and by the full parser
+// otherwise: both must find the same rows, and a broken document is still refused with the
+// parser's offset.
+TEST_F(XMLLoaderTest, GridDocumentsReadTheSameWhicheverWayTheyAreRead) {
+    testing_support::TempDir dir;
+    std::filesystem::create_directories(dir.Path() / "XMLs");
+    Resources::SetRoot(dir.Path());
+    const auto load = [&](const std::string& grids) {
+        std::ofstream(dir.Path() / "XMLs" / "gridscl.xml", std::ios::binary)
+            << "<?xml version=\"1.0\"?>\n<root>\n <gridscl>\n"
+            << grids << "\n </gridscl>\n</root>\n";
+        return XMLLoader::LoadColoredXML(XMLLoader::GridDocumentName);
+    };
+    const auto rows = [](std::string_view id) {
+        XMLLoader::LoadColoredImage(id);
+        return XMLLoader::ColoredRows();
+    };
+    using Rows = std::vector<std::string>;
+
+    // Plain layout: single and double quotes, an empty row, an end tag, a row without
+    // attributes, a grid without frames, and a repeated id (the first grid counts).
+    {
+        LogCapture capture;
+        ASSERT_TRUE(load("<grid id=\"a\"><frames><fr row='x,y'/> <fr row=\"\"></fr><fr/>"
+                         "<fr  b = \"z\" row=\"w\" /></frames></grid>\n"
+                         "<grid id=\"e\"/><grid id=\"a\"><frames><fr row=\"later\"/></frames></grid>"));
+        EXPECT_EQ(rows("a"), (Rows{"x,y", "", "z"}));
+        EXPECT_TRUE(capture.Contains(LogLevel::Warning, "Grid \"a\": row 2 has no row string"));
+        EXPECT_TRUE(rows("e").empty());
+        EXPECT_TRUE(rows("b").empty());
+    }
+    // What the full parser rewrites or skips: entities, whitespace in values, comments, text.
+    ASSERT_TRUE(load("<grid id=\"a&amp;b\"><frames><fr row=\"1&lt;2\"/><!-- note --><fr row=\"p\tq\"/>"
+                     "<fr row=\"r\">text</fr></frames></grid>"));
+    EXPECT_EQ(rows("a&b"), (Rows{"1<2", "p q", "r"}));
+    ASSERT_TRUE(load("<grid id=\"a\"><frames><fr row=\"s\"/></frames><other/></grid><!-- end -->"));
+    EXPECT_EQ(rows("a"), (Rows{"s"}));
+
+    // Broken documents are refused with the parser's description and offset.
+    {
+        LogCapture capture;
+        EXPECT_FALSE(load("<grid id=\"a\"><frames><fr row=\"s\"/></frame></grid>"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                     "\"XMLs/gridscl\" is not well-formed: Start-end tags mismatch"));
+        EXPECT_TRUE(rows("a").empty());
+    }
+    {
+        LogCapture capture;
+        EXPECT_FALSE(load("<grid id=\"a\"><frames><fr row=\"s/></frames></grid>"));
+        EXPECT_TRUE(capture.Contains(LogLevel::Error,
+                                     "is not well-formed: Error parsing element attribute at offset"));
+    }
+    // A good document after a broken one reads again.
+    ASSERT_TRUE(load("<grid id=\"a\"><frames><fr row=\"t\"/></frames></grid>"));
+    EXPECT_EQ(rows("a"), (Rows{"t"}));
 }
