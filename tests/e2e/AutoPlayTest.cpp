@@ -15,7 +15,7 @@
 #include "scene/AutoPlayer.h"
 #include "scene/CollectionEntry.h"
 #include "scene/GameScenes.h"
-#include "support/GameTest.h"
+#include "support/RealGameTest.h"
 
 #include <vector>
 
@@ -23,18 +23,8 @@ using namespace beadloom;
 
 namespace {
 
-class AutoPlay : public testing_support::GameTest {
+class AutoPlay : public testing_support::RealGameTest {
 protected:
-    void SetUp() override {
-        GameTest::SetUp();
-        scene.reset();
-        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
-    }
-    void TearDown() override {
-        manager.reset();
-        GameTest::TearDown();
-    }
-
     // Counts LevelWon and checks, at each win, that every paintable pixel was painted.
     struct Watcher {
         int wins = 0;
@@ -65,19 +55,12 @@ protected:
             }
         }
     };
-
-    std::unique_ptr<engine::SceneManager> manager;
 };
 
 } // namespace
 
 TEST_F(AutoPlay, WinsTheFirstThreeLevelsFromAFreshStart) {
-    manager = std::make_unique<engine::SceneManager>();
-    SceneServices services;
-    services.headless = true;
-    services.autoplay = true;
-    RegisterGameScenes(*manager, services);
-    manager->LoadScene(kStartupSceneName);
+    StartGame(Headless(/*autoplay=*/true));
 
     Watcher watcher;
     // Subscribed after the scene's own listeners, so the pixels have all been painted when it runs.
@@ -85,7 +68,7 @@ TEST_F(AutoPlay, WinsTheFirstThreeLevelsFromAFreshStart) {
     const double limit = 600.0; // game seconds
     while (RunStats::levelsWon < 3 && engine::Time::TimeSinceStart() < limit) {
         manager->RunFrame(1.0 / 60.0);
-        if (!subscribed && manager->Current() != nullptr && manager->Current()->Name() == kMainSceneName) {
+        if (!subscribed && InMainScene()) {
             watcher.scene = manager->Current();
             EventsManager::LevelWonEvent.Subscribe(&watcher, &Watcher::LevelWon);
             subscribed = true;
@@ -112,12 +95,7 @@ TEST_F(AutoPlay, WinsTheFirstThreeLevelsFromAFreshStart) {
 // collection claim and closes the browser it brings back: the endless
 // levels go on where they were, and nothing is logged beyond the fresh start's warning.
 TEST_F(AutoPlay, VisitsTheCollectionAndReplaysAPictureWithoutLosingTheEndlessLevel) {
-    manager = std::make_unique<engine::SceneManager>();
-    SceneServices services;
-    services.headless = true;
-    services.autoplay = true;
-    RegisterGameScenes(*manager, services);
-    manager->LoadScene(kStartupSceneName);
+    StartGame(Headless(/*autoplay=*/true));
 
     ReplayWatcher replays;
     EventsManager::LevelPostLoadEvent.Subscribe(&replays, &ReplayWatcher::LevelPostLoad);
@@ -126,8 +104,7 @@ TEST_F(AutoPlay, VisitsTheCollectionAndReplaysAPictureWithoutLosingTheEndlessLev
     while ((RunStats::collectionReplays < 2 || GameData::levelLoadedFromImage) &&
            engine::Time::TimeSinceStart() < limit) {
         manager->RunFrame(1.0 / 60.0);
-        if (player == nullptr && manager->Current() != nullptr &&
-            manager->Current()->Name() == kMainSceneName) {
+        if (player == nullptr && InMainScene()) {
             player = manager->Current()->FindObjectOfType<AutoPlayer>();
             ASSERT_NE(player, nullptr);
             player->collectionChance = 1.0f;

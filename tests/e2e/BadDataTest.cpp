@@ -3,6 +3,7 @@
 // start with exit code 3. Each case is its own test (ctest runs them side by side) and works on its
 // own copy of the shipped assets, with pictures trimmed so a level is won in a few hundred frames.
 
+#include "support/Process.h"
 #include "support/SceneTest.h"
 
 #include "engine/PrefsStore.h"
@@ -22,6 +23,7 @@
 #include <string>
 #include <string_view>
 #include <sys/wait.h>
+#include <utility>
 
 namespace {
 
@@ -44,17 +46,9 @@ GameRun RunGame(const fs::path& resources, const fs::path& data, const fs::path&
                             "\" --headless --autoplay --levels 1 --frames " + std::to_string(kFrameLimit) +
                             " --fixed-dt 0.05 --seed 3 --report - 2>\"" + errors.string() + "\"";
     GameRun r;
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) {
-        return r;
-    }
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
-        r.report.append(buf.data(), n);
-    }
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
+    testing_support::ProcessRun run = testing_support::RunCommand(cmd);
+    r.exitCode = run.exitCode;
+    r.report = std::move(run.out);
     std::ifstream in(errors);
     r.log.assign(std::istreambuf_iterator<char>(in), std::istreambuf_iterator<char>());
     return r;

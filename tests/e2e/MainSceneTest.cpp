@@ -4,58 +4,26 @@
 #include "core/GameData.h"
 #include "core/RunStats.h"
 #include "engine/PrefsStore.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/haptics/HapticsRecorder.h"
 #include "engine/render/MeshRenderer.h"
 #include "gameplay/HapticsManager.h"
 #include "gameplay/SoundsManager.h"
-#include "level/XMLLoader.h"
-#include "scene/GameScenes.h"
-#include "support/SceneTest.h"
+#include "support/RealGameTest.h"
 
 using namespace beadloom;
 
 namespace {
 
-class MainScene : public testing_support::SceneTest {
+class MainScene : public testing_support::RealGameTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        scene.reset();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        RunStats::Reset();
-        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
-        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
-    }
-    void TearDown() override {
-        manager.reset();
-        engine::PrefsStore::Main().Close();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        XMLLoader::Clear();
-        SceneTest::TearDown();
-    }
     // Loads the game and runs it until the main scene has loaded its level and chosen a colour.
     engine::Scene& Loaded() {
-        manager = std::make_unique<engine::SceneManager>();
-        SceneServices services;
-        services.headless = true;
+        SceneServices services = Headless();
         services.audio = audio.get();
         services.haptics = &haptics;
-        RegisterGameScenes(*manager, services);
-        manager->LoadScene(kStartupSceneName);
-        for (int frame = 0; frame < 600; ++frame) {
-            manager->RunFrame(1.0 / 60.0);
-            if (manager->Current() != nullptr && manager->Current()->Name() == kMainSceneName &&
-                !(GameData::currentColorSelected == engine::Color::Clear())) {
-                break;
-            }
-        }
-        EXPECT_EQ(manager->Current()->Name(), kMainSceneName);
-        return *manager->Current();
+        StartGame(services);
+        return RunUntilMainSceneReady();
     }
     static std::unique_ptr<engine::AudioDevice> Loopback() {
         engine::AudioOptions options;
@@ -64,7 +32,6 @@ protected:
     }
     std::unique_ptr<engine::AudioDevice> audio = Loopback();
     engine::HapticsRecorder haptics;
-    std::unique_ptr<engine::SceneManager> manager;
 };
 
 } // namespace

@@ -1,4 +1,5 @@
 #include "support/GameTest.h"
+#include "support/Process.h"
 
 #include <nlohmann/json.hpp>
 
@@ -14,29 +15,14 @@
 
 namespace {
 
-struct RunResult {
-    int exitCode = -1;
-    std::string out;
-};
+using RunResult = testing_support::ProcessRun;
 
 // Runs the game binary with a shell command line; standard error is discarded, or merged into
 // the output with `withErrors`. `prefix` goes before the binary (setpriv, env).
 RunResult RunBinary(const std::string& args, bool withErrors = false, const std::string& prefix = "") {
-    RunResult r;
     const std::string cmd =
         prefix + " \"" + BEADLOOM_BINARY + "\" " + args + (withErrors ? " 2>&1" : " 2>/dev/null");
-    FILE* p = popen(cmd.c_str(), "r");
-    if (p == nullptr) {
-        return r;
-    }
-    std::array<char, 4096> buf{};
-    size_t n;
-    while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
-        r.out.append(buf.data(), n);
-    }
-    const int status = pclose(p);
-    r.exitCode = WIFEXITED(status) ? WEXITSTATUS(status) : -1;
-    return r;
+    return testing_support::RunCommand(cmd);
 }
 
 } // namespace

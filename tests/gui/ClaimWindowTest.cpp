@@ -18,6 +18,7 @@
 #include "scene/GameScenes.h"
 #include "support/GameTest.h"
 #include "support/XServer.h"
+#include "support/XWindowDriver.h"
 #include "ui/UIUpdates.h"
 
 #include <glm/vec4.hpp>
@@ -29,14 +30,7 @@ using namespace beadloom;
 
 namespace {
 
-// The centre of a UI element in window pixels.
-glm::vec2 ScreenCentre(engine::GameObject& element) {
-    engine::Canvas& canvas = *element.GetComponentInParent<engine::Canvas>();
-    const auto corners = engine::RectTransform::Of(element).GetWorldCorners();
-    const glm::vec4 p =
-        canvas.RootCanvas().CanvasToScreen() * glm::vec4((corners[0] + corners[2]) * 0.5f, 1.0f);
-    return {p.x, p.y};
-}
+using testing_support::ScreenCentre;
 
 using ClaimWindow = testing_support::GameTest;
 
@@ -71,44 +65,16 @@ TEST_F(ClaimWindow, AClickOnThePlainClaimStoresTheCoinsAndStartsTheNextLevel) {
         services.renderer = &renderer;
         RegisterGameScenes(manager, services);
         manager.LoadScene(kStartupSceneName);
-        // Waits go in long steps of game time (each frame renders on software GL); clicks in short ones.
-        double step = 1.0 / 60.0;
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                window->PumpEvents();
-                manager.RunFrame(step);
-                window->SwapBuffers();
-            }
-        };
-        const auto until = [&](auto done, int limit) {
-            step = 0.1;
-            for (int i = 0; i < limit && !done(); ++i) {
-                frames(1);
-            }
-            step = 1.0 / 60.0;
-            return done();
-        };
-        const std::string xdo = "DISPLAY=" + x.Display() + " xdotool search --sync --name 'Beadloom claim' ";
-        const auto click = [&](engine::GameObject& element) {
-            const glm::vec2 at = ScreenCentre(element);
-            const std::string move = "mousemove --window %1 " + std::to_string(static_cast<int>(at.x)) + " " +
-                                     std::to_string(static_cast<int>(at.y));
-            ASSERT_EQ(std::system((xdo + move + " >/dev/null 2>&1").c_str()), 0);
-            frames(3);
-            ASSERT_EQ(std::system((xdo + "mousedown --window %1 1 >/dev/null 2>&1").c_str()), 0);
-            frames(3);
-            ASSERT_EQ(std::system((xdo + "mouseup --window %1 1 >/dev/null 2>&1").c_str()), 0);
-            frames(3);
-        };
+        testing_support::XWindowDriver drive(x, *window, manager, "Beadloom claim");
 
-        ASSERT_TRUE(until(
+        ASSERT_TRUE(drive.Until(
             [&] {
                 return manager.Current() != nullptr && manager.Current()->Name() == kMainSceneName &&
                        GameData::currentLevel == 1;
             },
             600));
         engine::Scene& main = *manager.Current();
-        frames(10);
+        drive.Frames(10);
         engine::GameObject* play = main.Find("PlayButton");
         engine::GameObject* start = main.Find("StartScreen");
         engine::GameObject* screens = main.Find("ScreensCanvas");
@@ -121,14 +87,14 @@ TEST_F(ClaimWindow, AClickOnThePlainClaimStoresTheCoinsAndStartsTheNextLevel) {
         engine::GameObject* counter = main.Find("CoinsText");
         ASSERT_TRUE(play && start && plain && updates && coins && counter);
         ASSERT_TRUE(start->ActiveInHierarchy()) << "a fresh game opens on the start screen";
-        click(*play);
+        drive.Click(ScreenCentre(*play));
         ASSERT_FALSE(start->ActiveInHierarchy()) << "Play leaves the start screen";
 
         // Every bead in its pixel: the game's own win path from there on (save, win screen, panel).
         GameData::unpaintedPixelsGenerated.clear();
         EventsManager::OnPixelPainted(0);
-        ASSERT_TRUE(until([&] { return updates->PlainClaimShown(); }, 300)) << "the plain claim shows";
-        frames(30); // the panel's fade settles
+        ASSERT_TRUE(drive.Until([&] { return updates->PlainClaimShown(); }, 300)) << "the plain claim shows";
+        drive.Frames(30); // the panel's fade settles
         const std::string label =
             plain->transform().Find("Label")->gameObject().GetComponent<engine::Text>()->text;
         ASSERT_EQ(label.rfind("CLAIM ", 0), 0u) << label;
@@ -136,9 +102,10 @@ TEST_F(ClaimWindow, AClickOnThePlainClaimStoresTheCoinsAndStartsTheNextLevel) {
         ASSERT_GT(award, 0);
         EXPECT_EQ(coins->PlayerCoins(), 0);
 
-        click(*plain);
-        ASSERT_TRUE(until([] { return GameData::currentLevel == 2; }, 300)) << "the claim starts level 2";
-        frames(10);
+        drive.Click(ScreenCentre(*plain));
+        ASSERT_TRUE(drive.Until([] { return GameData::currentLevel == 2; }, 300))
+            << "the claim starts level 2";
+        drive.Frames(10);
         EXPECT_EQ(coins->PlayerCoins(), award);
         EXPECT_EQ(counter->GetComponent<engine::Text>()->text, CoinsManager::FormatCoins(award));
         EXPECT_EQ(engine::PrefsStore::Main().GetInt("Coins", -1), award);

@@ -22,6 +22,7 @@
 #include "scene/GameScenes.h"
 #include "support/GameTest.h"
 #include "support/XServer.h"
+#include "support/XWindowDriver.h"
 
 #include <glm/vec4.hpp>
 
@@ -41,14 +42,7 @@ namespace {
 using testing_support::OnPath;
 using testing_support::XServer;
 
-// The centre of a UI element in window pixels.
-glm::vec2 ScreenCentre(engine::GameObject& element) {
-    engine::Canvas& canvas = *element.GetComponentInParent<engine::Canvas>();
-    const auto corners = engine::RectTransform::Of(element).GetWorldCorners();
-    const glm::vec4 p =
-        canvas.RootCanvas().CanvasToScreen() * glm::vec4((corners[0] + corners[2]) * 0.5f, 1.0f);
-    return {p.x, p.y};
-}
+using testing_support::ScreenCentre;
 
 using CollectionWindow = testing_support::GameTest;
 
@@ -82,37 +76,9 @@ TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
         services.renderer = &renderer;
         RegisterGameScenes(manager, services);
         manager.LoadScene(kStartupSceneName);
-        // Waits go in long steps of game time (each frame renders on software GL); clicks in short ones.
-        double step = 1.0 / 60.0;
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                window->PumpEvents();
-                manager.RunFrame(step);
-                window->SwapBuffers();
-            }
-        };
-        const auto until = [&](auto done, int limit) {
-            step = 0.1;
-            for (int i = 0; i < limit && !done(); ++i) {
-                frames(1);
-            }
-            step = 1.0 / 60.0;
-            return done();
-        };
-        const std::string xdo =
-            "DISPLAY=" + x.Display() + " xdotool search --sync --name 'Beadloom collection' ";
-        const auto click = [&](glm::vec2 at) {
-            const std::string move = "mousemove --window %1 " + std::to_string(static_cast<int>(at.x)) + " " +
-                                     std::to_string(static_cast<int>(at.y));
-            ASSERT_EQ(std::system((xdo + move + " >/dev/null 2>&1").c_str()), 0);
-            frames(3);
-            ASSERT_EQ(std::system((xdo + "mousedown --window %1 1 >/dev/null 2>&1").c_str()), 0);
-            frames(3);
-            ASSERT_EQ(std::system((xdo + "mouseup --window %1 1 >/dev/null 2>&1").c_str()), 0);
-            frames(3);
-        };
+        testing_support::XWindowDriver drive(x, *window, manager, "Beadloom collection");
 
-        ASSERT_TRUE(until(
+        ASSERT_TRUE(drive.Until(
             [&] {
                 return manager.Current() != nullptr && manager.Current()->Name() == kMainSceneName &&
                        GameData::currentImageID == "heart";
@@ -121,16 +87,16 @@ TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
         engine::Scene& main = *manager.Current();
         const std::string category = GameData::currentImageCategory;
         // Every bead in its pixel: the game's own win path from there on (save, win sequence).
-        frames(30);
+        drive.Frames(30);
         GameData::unpaintedPixelsGenerated.clear();
         EventsManager::OnPixelPainted(0);
         // The win screen's claim goes on to the next level.
-        ASSERT_TRUE(until([] { return RunStats::levelsWon == 1; }, 300));
-        frames(30);
+        ASSERT_TRUE(drive.Until([] { return RunStats::levelsWon == 1; }, 300));
+        drive.Frames(30);
         EventsManager::OnLoadNextLevel();
         ASSERT_TRUE(
-            until([] { return GameData::currentLevel == 2 && !GameData::levelLoadedFromImage; }, 900));
-        frames(30);
+            drive.Until([] { return GameData::currentLevel == 2 && !GameData::levelLoadedFromImage; }, 900));
+        drive.Frames(30);
 
         auto* entry = main.FindObjectOfType<CollectionEntry>();
         auto* menu = main.FindObjectOfType<engine::SwipeMenu>(true);
@@ -144,11 +110,11 @@ TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
         ASSERT_TRUE(entry != nullptr && menu != nullptr && browser != nullptr && home != nullptr &&
                     start != nullptr && open != nullptr);
         ASSERT_TRUE(home->gameObject().ActiveInHierarchy());
-        click(ScreenCentre(home->gameObject()));
-        ASSERT_TRUE(until([&] { return open->gameObject().ActiveInHierarchy(); }, 100))
+        drive.Click(ScreenCentre(home->gameObject()));
+        ASSERT_TRUE(drive.Until([&] { return open->gameObject().ActiveInHierarchy(); }, 100))
             << "Home shows the start screen with its collection button";
-        click(ScreenCentre(open->gameObject()));
-        ASSERT_TRUE(until([&] { return browser->IsOpen() && !optimizer->WarmingUp(); }, 300))
+        drive.Click(ScreenCentre(open->gameObject()));
+        ASSERT_TRUE(drive.Until([&] { return browser->IsOpen() && !optimizer->WarmingUp(); }, 300))
             << "the browser opened";
         EXPECT_EQ(entry->Opens(), 1);
 
@@ -160,8 +126,8 @@ TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
         ASSERT_TRUE(heartTile != nullptr && headerTransform != nullptr);
         engine::GameObject* heart = &heartTile->gameObject();
         engine::GameObject* header = &headerTransform->gameObject();
-        click(ScreenCentre(*header));
-        frames(120);
+        drive.Click(ScreenCentre(*header));
+        drive.Frames(120);
         ASSERT_TRUE(heart->ActiveInHierarchy());
 
         std::vector<uint8_t> rgba;
@@ -185,15 +151,16 @@ TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
         }
         EXPECT_GT(red, probed / 10) << red << " of " << probed << " tile pixels are the heart's red";
 
-        click(tile);
-        ASSERT_TRUE(until([] { return GameData::levelLoadedFromImage; }, 300)) << "the tile starts the level";
-        frames(10);
+        drive.Click(tile);
+        ASSERT_TRUE(drive.Until([] { return GameData::levelLoadedFromImage; }, 300))
+            << "the tile starts the level";
+        drive.Frames(10);
         EXPECT_EQ(GameData::currentImageToLoadLevelFrom, "heart");
         EXPECT_EQ(GameData::currentImageID, "heart");
         EXPECT_FALSE(browser->IsOpen());
         // The replay starts from a blank picture and is not won until it is played.
         EXPECT_EQ(static_cast<int>(GameData::unpaintedPixelsGenerated.size()), GameData::usablePixelsInLevel);
-        frames(120);
+        drive.Frames(120);
         EXPECT_EQ(RunStats::levelsWon, 1);
     }
     engine::DataFolder::SetOverride({});

@@ -1,19 +1,11 @@
 // The real game in a landscape window, rendered offscreen: the portrait layout is pillarboxed, so
 // the palette stays below the floor and the bars on both sides show no game.
 
-#include "core/EventsManager.h"
-#include "core/GameData.h"
-#include "core/RunStats.h"
-#include "engine/PrefsStore.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/render/Screenshot.h"
-#include "level/XMLLoader.h"
-#include "scene/GameScenes.h"
-#include "support/SceneTest.h"
+#include "support/RealGameTest.h"
 
 #include <cstdlib>
 
@@ -21,28 +13,7 @@ using namespace beadloom;
 
 namespace {
 
-class Letterbox : public testing_support::SceneTest {
-protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        scene.reset();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        RunStats::Reset();
-        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
-        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
-    }
-    void TearDown() override {
-        manager.reset();
-        engine::PrefsStore::Main().Close();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        XMLLoader::Clear();
-        engine::Screen::SetSize(720, 1280);
-        SceneTest::TearDown();
-    }
-    std::unique_ptr<engine::SceneManager> manager;
-};
+class Letterbox : public testing_support::RealGameTest {};
 
 } // namespace
 
@@ -63,13 +34,11 @@ TEST_F(Letterbox, AWideWindowPillarboxesThePortraitLayout) {
     EXPECT_EQ(engine::Screen::Width(), 405);
     EXPECT_EQ(engine::Screen::OffsetX(), (1280 - 405) / 2);
 
-    manager = std::make_unique<engine::SceneManager>();
     SceneServices services;
     services.headless = false;
     services.window = window.get();
     services.renderer = &renderer;
-    RegisterGameScenes(*manager, services);
-    manager->LoadScene(kStartupSceneName);
+    StartGame(services);
     for (int frame = 0; frame < 90; ++frame) {
         manager->RunFrame(1.0 / 60.0);
     }

@@ -19,6 +19,7 @@
 #include "scene/GameScenes.h"
 #include "support/GameTest.h"
 #include "support/XServer.h"
+#include "support/XWindowDriver.h"
 
 #include <cstdlib>
 #include <set>
@@ -63,26 +64,10 @@ TEST_F(RewardedVideoWindow, ARealClickOnTheCloseButtonRewardsOnce) {
         RegisterGameScenes(manager, services);
         Quillon::Tidewell::InstallAutomaticStart(manager);
         manager.LoadScene(kStartupSceneName);
-        // Waits go in long steps of game time (each frame renders on software GL); clicks in short ones.
-        double step = 1.0 / 60.0;
-        const auto frames = [&](int n) {
-            for (int i = 0; i < n; ++i) {
-                window->PumpEvents();
-                manager.RunFrame(step);
-                window->SwapBuffers();
-            }
-        };
-        const auto until = [&](auto done, int limit, double each = 0.1) {
-            step = each;
-            for (int i = 0; i < limit && !done(); ++i) {
-                frames(1);
-            }
-            step = 1.0 / 60.0;
-            return done();
-        };
+        testing_support::XWindowDriver drive(x, *window, manager, "Beadloom video");
 
         // The kit starts on its own after the first scene and loads a video.
-        ASSERT_TRUE(until(
+        ASSERT_TRUE(drive.Until(
             [&] {
                 return manager.Current() != nullptr && manager.Current()->Name() == kMainSceneName &&
                        Quillon::AdsManager::IsRewardedReady();
@@ -93,10 +78,10 @@ TEST_F(RewardedVideoWindow, ARealClickOnTheCloseButtonRewardsOnce) {
         ASSERT_FALSE(overlay->IsShowing());
 
         ASSERT_TRUE(Quillon::AdsManager::ShowRewarded([&rewards] { ++rewards; }));
-        ASSERT_TRUE(until([&] { return overlay->IsShowing(); }, 100, 1.0 / 60.0)) << "the video opens";
+        ASSERT_TRUE(drive.Until([&] { return overlay->IsShowing(); }, 100, 1.0 / 60.0)) << "the video opens";
         // It counts down in steps of game time, with no way out until the end.
         std::set<std::string> countdown;
-        ASSERT_TRUE(until(
+        ASSERT_TRUE(drive.Until(
             [&] {
                 countdown.insert(overlay->CountdownText());
                 return overlay->CloseButtonVisible();
@@ -108,17 +93,11 @@ TEST_F(RewardedVideoWindow, ARealClickOnTheCloseButtonRewardsOnce) {
         EXPECT_EQ(rewards, 0) << "no reward before the close";
 
         const glm::vec2 at = overlay->CloseButtonScreenPoint();
-        const std::string xdo = "DISPLAY=" + x.Display() + " xdotool search --sync --name 'Beadloom video' ";
-        const std::string move = "mousemove --window %1 " + std::to_string(static_cast<int>(at.x)) + " " +
-                                 std::to_string(static_cast<int>(at.y));
-        ASSERT_EQ(std::system((xdo + move + " >/dev/null 2>&1").c_str()), 0);
-        frames(3);
-        ASSERT_EQ(std::system((xdo + "mousedown --window %1 1 >/dev/null 2>&1").c_str()), 0);
-        frames(3);
-        ASSERT_EQ(std::system((xdo + "mouseup --window %1 1 >/dev/null 2>&1").c_str()), 0);
-        ASSERT_TRUE(until([&] { return !overlay->IsShowing(); }, 60, 1.0 / 60.0)) << "the click closes it";
+        ASSERT_NO_FATAL_FAILURE(drive.Click(at, 0));
+        ASSERT_TRUE(drive.Until([&] { return !overlay->IsShowing(); }, 60, 1.0 / 60.0))
+            << "the click closes it";
         // Late notices and the reload that follows run no callback a second time.
-        ASSERT_TRUE(until([] { return Quillon::AdsManager::IsRewardedReady(); }, 100));
+        ASSERT_TRUE(drive.Until([] { return Quillon::AdsManager::IsRewardedReady(); }, 100));
         EXPECT_EQ(rewards, 1);
         EXPECT_EQ(Quillon::AdStats::shown.load(), 1);
         EXPECT_EQ(Quillon::AdStats::rewards.load(), 1);

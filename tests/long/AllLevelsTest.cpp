@@ -5,12 +5,7 @@
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "core/RunStats.h"
-#include "engine/PrefsStore.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "level/XMLLoader.h"
-#include "scene/GameScenes.h"
-#include "support/SceneTest.h"
+#include "support/RealGameTest.h"
 
 #include <algorithm>
 #include <set>
@@ -19,25 +14,8 @@ using namespace beadloom;
 
 namespace {
 
-class AllLevels : public testing_support::SceneTest {
+class AllLevels : public testing_support::RealGameTest {
 protected:
-    void SetUp() override {
-        SceneTest::SetUp();
-        scene.reset();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        RunStats::Reset();
-        engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
-        ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
-    }
-    void TearDown() override {
-        manager.reset();
-        engine::PrefsStore::Main().Close();
-        EventsManager::ResetAllForTests();
-        GameData::ResetForTests();
-        XMLLoader::Clear();
-        SceneTest::TearDown();
-    }
     struct Watcher {
         std::set<int> won;
         int wins = 0;
@@ -50,25 +28,19 @@ protected:
             ++wins;
         }
     };
-    std::unique_ptr<engine::SceneManager> manager;
 };
 
 } // namespace
 
 TEST_F(AllLevels, TheBuiltInPlayerWinsEveryShippedLevel) {
-    manager = std::make_unique<engine::SceneManager>();
-    SceneServices services;
-    services.headless = true;
-    services.autoplay = true;
-    RegisterGameScenes(*manager, services);
-    manager->LoadScene(kStartupSceneName);
+    StartGame(Headless(/*autoplay=*/true));
 
     Watcher watcher;
     bool subscribed = false;
     int levels = 0;
     while (true) {
         manager->RunFrame(1.0 / 60.0);
-        if (!subscribed && manager->Current() != nullptr && manager->Current()->Name() == kMainSceneName) {
+        if (!subscribed && InMainScene()) {
             EventsManager::LevelWonEvent.Subscribe(&watcher, &Watcher::LevelWon);
             subscribed = true;
         }
