@@ -9,6 +9,7 @@
 //
 // Usage: bench_prefs_crash_soak [--kills N] [--seed S] [--dir FOLDER]   (default 10000 kills)
 
+#include "SoakOptions.h"
 #include "engine/Debug.h"
 #include "engine/PrefsStore.h"
 
@@ -138,26 +139,13 @@ Stored ReadThroughStore(const fs::path& file) {
 } // namespace
 
 int main(int argc, char** argv) {
-    long kills = 10000;
-    unsigned seed = 1;
-    fs::path folder = fs::temp_directory_path() / ("beadloom_prefs_soak_" + std::to_string(::getpid()));
-    for (int i = 1; i < argc; ++i) {
-        const std::string arg = argv[i];
-        if (arg == "--kills" && i + 1 < argc) {
-            kills = std::strtol(argv[++i], nullptr, 10);
-        } else if (arg == "--seed" && i + 1 < argc) {
-            seed = static_cast<unsigned>(std::strtoul(argv[++i], nullptr, 10));
-        } else if (arg == "--dir" && i + 1 < argc) {
-            folder = argv[++i];
-        } else {
-            std::fprintf(stderr, "usage: %s [--kills N] [--seed S] [--dir FOLDER]\n", argv[0]);
-            return 2;
-        }
-    }
-    if (kills <= 0) {
-        std::fprintf(stderr, "--kills needs a positive count\n");
+    const std::optional<SoakOptions> options = SoakOptions::Parse(argc, argv, "beadloom_prefs_soak");
+    if (!options) {
         return 2;
     }
+    const long kills = options->kills;
+    const unsigned seed = options->seed;
+    const fs::path folder = options->folder;
     engine::Debug::SetQuiet(true);
     fs::remove_all(folder);
     fs::create_directories(folder);
