@@ -18,6 +18,8 @@ struct RunStats {
     static inline int64_t soundsPlayed = 0;      // clips started on an audio source
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
+    static inline int64_t upgradesBought = 0;    // upgrade levels bought, with coins or a video
+    static inline int64_t boostersUsed = 0;      // boosters started after a video
 
     static void Reset() {
         levelsWon = 0;
@@ -31,6 +33,8 @@ struct RunStats {
         soundsPlayed = 0;
         soundsDropped = 0;
         hapticsPlayed = 0;
+        upgradesBought = 0;
+        boostersUsed = 0;
     }
 };
 

@@ -5,6 +5,7 @@
 #include "core/PlayerData.h"
 #include "core/PlayerDataManager.h"
 #include "economy/CoinElevator.h"
+#include "economy/UpgradesManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
@@ -197,6 +198,7 @@ void CoinsManager::UpdatePlayerCoins() {
     if (!_isFromDailyReward) {
         OnReadyToLoadNextLevel.Raise();
     }
+    UpgradesManager::OnCoinsReceived.Raise();
 }
 
 void CoinsManager::Spend(int coinsToSpend) {

@@ -1,6 +1,8 @@
 #include "economy/EconomyState.h"
 
+#include "economy/BoosterManager.h"
 #include "economy/CoinsManager.h"
+#include "economy/UpgradesManager.h"
 
 namespace beadloom {
 
@@ -11,6 +13,10 @@ void EconomyState::Reset() {
     CoinsManager::OnReadyToLoadNextLevel.Clear();
     CoinsManager::OnShowCoinsUI.Clear();
     CoinsManager::OnHideCoinsUI.Clear();
+    UpgradesManager::OnCoinsReceived.Clear();
+    UpgradesManager::OnUpgradePurchased.Clear();
+    BoosterManager::OnBoosterActivate.Clear();
+    BoosterManager::OnBoosterDeactivate.Clear();
 }
 
 } // namespace beadloom
