@@ -76,6 +76,9 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
+    if (player != nullptr) {
+        ConnectAutoPlayer(*player, upgrades, screens);
+    }
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;
         player->paused = [watcher]() { return watcher->VideoShowing(); };

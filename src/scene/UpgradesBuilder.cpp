@@ -6,7 +6,9 @@
 #include "economy/UpgradesManager.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
+#include "engine/Random.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
 #include "engine/tween/Animator.h"
 #include "engine/tween/Tweens.h"
 #include "engine/ui/Button.h"
@@ -16,6 +18,7 @@
 #include "engine/ui/Text.h"
 #include "gameplay/PipeControl.h"
 #include "gameplay/Selector.h"
+#include "scene/AutoPlayer.h"
 #include "scene/BoosterNotices.h"
 #include "scene/ScreensBuilder.h"
 #include "scene/TubeBuilder.h"
@@ -105,7 +108,97 @@ std::function<void()> TubeAnimation(engine::GameObject* model, const MainSceneSe
     };
 }
 
+// The centre of a UI element on the screen, when it is shown and lies on the screen.
+std::optional<glm::vec2> ScreenPoint(const engine::GameObject* element) {
+    if (element == nullptr || !element->ActiveInHierarchy()) {
+        return std::nullopt;
+    }
+    engine::GameObject& go = const_cast<engine::GameObject&>(*element);
+    engine::Canvas* canvas = go.GetComponentInParent<engine::Canvas>();
+    if (canvas == nullptr || !canvas->IsVisibleInTree()) {
+        return std::nullopt;
+    }
+    const auto corners = engine::RectTransform::Of(go).GetWorldCorners();
+    const glm::vec4 p = canvas->CanvasToScreen() * glm::vec4((corners[0] + corners[2]) * 0.5f, 1.0f);
+    if (p.x < 1.0f || p.y < 1.0f || p.x > static_cast<float>(engine::Screen::Width()) - 1.0f ||
+        p.y > static_cast<float>(engine::Screen::Height()) - 1.0f) {
+        return std::nullopt;
+    }
+    return glm::vec2(p.x, p.y);
+}
+
+template <typename T> std::optional<glm::vec2> ScreenPointOf(const engine::Handle<T>& h) {
+    const T* c = h.Get();
+    return ScreenPoint(c != nullptr ? &c->gameObject() : nullptr);
+}
+
 } // namespace
+
+void ConnectAutoPlayer(AutoPlayer& player, const UpgradesParts& parts, const ScreensParts& screens) {
+    if (parts.manager == nullptr) {
+        return;
+    }
+    const engine::Handle<UpgradesManager> manager = parts.manager;
+    AutoPlayer::EconomyView& view = player.economy;
+    view.windowOpen = [manager] {
+        const UpgradesManager* m = manager.Get();
+        return m != nullptr && m->WindowOpen();
+    };
+    view.canAfford = [manager] {
+        const UpgradesManager* m = manager.Get();
+        return m != nullptr && m->useUpgrades &&
+               (m->CanAfford(UpgradeType::SUCKDELAY) || m->CanAfford(UpgradeType::INCOME));
+    };
+    const engine::Handle<engine::Button> coins[2] = {parts.coinButtons[0], parts.coinButtons[1]};
+    view.affordableBuy = [manager, coins]() -> std::optional<glm::vec2> {
+        const UpgradesManager* m = manager.Get();
+        if (m == nullptr) {
+            return std::nullopt;
+        }
+        // The cheaper of the two levels it can pay.
+        std::optional<glm::vec2> best;
+        int bestCost = 0;
+        for (const UpgradeType type : {UpgradeType::SUCKDELAY, UpgradeType::INCOME}) {
+            if (!m->CanAfford(type)) {
+                continue;
+            }
+            const int cost = m->Table(type)[static_cast<size_t>(m->StoredLevel(type) + 1)].cost;
+            const auto at = ScreenPointOf(coins[type == UpgradeType::SUCKDELAY ? 0 : 1]);
+            if (at && (!best || cost < bestCost)) {
+                best = at;
+                bestCost = cost;
+            }
+        }
+        return best;
+    };
+    view.closeButton = [close = engine::Handle<engine::Button>(parts.closeButton)] {
+        return ScreenPointOf(close);
+    };
+    view.openButton = [open = engine::Handle<engine::Button>(parts.openButton)] {
+        return ScreenPointOf(open);
+    };
+    view.homeButton = [home = engine::Handle<engine::Button>(screens.home)] { return ScreenPointOf(home); };
+    std::vector<engine::Handle<Booster>> boosters(parts.boosterButtons.begin(), parts.boosterButtons.end());
+    view.boosterButtons = [boosters] {
+        std::vector<glm::vec2> out;
+        for (const auto& h : boosters) {
+            const Booster* b = h.Get();
+            if (b == nullptr || b->Running()) {
+                continue;
+            }
+            if (const auto at = ScreenPointOf(h)) {
+                out.push_back(*at);
+            }
+        }
+        return out;
+    };
+    view.videoReady = [manager] {
+        const UpgradesManager* m = manager.Get();
+        return m != nullptr && m->IsRewardedReady();
+    };
+    engine::Random copy = engine::Random::Shared();
+    player.economyRandom.Seed(copy.NextU32() ^ 0xB0057u);
+}
 
 bool CheckEconomySettings(const MainSceneSettings& settings) {
     const auto& u = settings.upgrades;
@@ -184,7 +277,9 @@ UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, cons
                                       u.rowColor, {{0.5f, 1.0f}, {rowWidth, rowHeight}, {0.0f, track.y}});
         auto& option = row.gameObject().AddComponent<UpgradeOption>();
         option.upgradeType = track.type;
-        ui.Image(row.transform(), "Icon", track.icon, s.iconColor,
+        // The coin keeps its own colours; the bolt takes the screens' icon colour.
+        const engine::Color tint = track.type == UpgradeType::INCOME ? engine::Color::White() : s.iconColor;
+        ui.Image(row.transform(), "Icon", track.icon, tint,
                  {{0.0f, 1.0f}, {120.0f, 120.0f}, {100.0f, -95.0f}})
             .preserveAspect = true;
         const UiPlacement nameAt{{0.5f, 1.0f}, {rowWidth - 260.0f, 70.0f}, {60.0f, -55.0f}};
@@ -290,7 +385,7 @@ UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, cons
                  {{0.5f, 0.5f}, {b * 0.5f, b * 0.5f}, {0.0f, b * 0.1f}})
             .preserveAspect = true;
         engine::Image& adIcon = ui.Image(button.transform(), "AdIcon", "IconVideo", s.iconColor,
-                                         {{1.0f, 1.0f}, {b * 0.3f, b * 0.3f}, {-b * 0.14f, -b * 0.14f}});
+                                         {{1.0f, 1.0f}, {b * 0.28f, b * 0.28f}, {-b * 0.2f, -b * 0.2f}});
         adIcon.preserveAspect = true;
         engine::Text& startText =
             ui.Text(button.transform(), "StartTimer", "", bs.fontSize, s.textColor,

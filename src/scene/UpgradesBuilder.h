@@ -11,6 +11,7 @@ class Button;
 
 namespace beadloom {
 
+class AutoPlayer;
 class Booster;
 class BoosterManager;
 class UpgradeOption;
@@ -43,6 +44,11 @@ struct UpgradesParts {
 };
 UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, const ScreensParts& screens,
                             RewardedVideo rewarded);
+
+// Lets the built-in player see the upgrades window, the start screen's upgrades button, the game
+// screen's Home button and the booster page (AutoPlayer::EconomyView), its booster choices seeded
+// from a copy of the game's random stream.
+void ConnectAutoPlayer(AutoPlayer& player, const UpgradesParts& parts, const ScreensParts& screens);
 
 // The checks of the tables and durations; false (after an error naming the key, and a request to
 // quit with exit code 3) when one fails.
