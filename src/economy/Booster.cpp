@@ -28,6 +28,10 @@ std::string Booster::CounterText(float secondsLeft) {
 
 void Booster::OnEnable() {
     Quillon::AdsManager::OnRewardedAdLoaded.Subscribe(this, &Booster::RefreshButtons);
+    // The page is hidden between levels, which stops a component's routines: the refresh starts
+    // again each time the button shows, with the look right at once.
+    RefreshButtons();
+    InvokeRepeating([this] { RefreshButtons(); }, 1.0, 2.0);
 }
 
 void Booster::OnDisable() {
@@ -38,7 +42,6 @@ void Booster::Start() {
     if (engine::Text* t = boosterStartTimer.Get()) {
         t->text = DurationText(boosterTimer);
     }
-    InvokeRepeating([this] { RefreshButtons(); }, 1.0, 2.0);
 }
 
 void Booster::RefreshButtons() {

@@ -19,7 +19,8 @@ namespace beadloom {
 // ("30s"); pressed, it asks for a rewarded video, and once the reward is earned the booster runs
 // for `boosterTimer` seconds with a whole-seconds countdown, the button not interactable, between
 // BoosterManager::OnBoosterActivate and OnBoosterDeactivate. The countdown runs only on frames in
-// which the button is active, so a booster pauses while the page is hidden.
+// which the button is active, so a booster pauses while the page is hidden. While shown, the
+// button's look follows whether a video is ready: at once, 1 s later, then every 2 s.
 class Booster : public engine::Component {
 public:
     BoosterType boosterType = BoosterType::SPEED;

@@ -362,7 +362,10 @@ UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, cons
     engine::RectTransform::Of(boosters).FillParent();
     engine::GameObject& page = scene.CreateGameObject("BoosterPage", &boosters.transform());
     engine::RectTransform::Of(page).Place(bs.page.anchor, bs.page.size, bs.page.position);
-    auto& boosterManager = boosters.AddComponent<BoosterManager>();
+    // The manager and the notices live on an object of their own that is never hidden, so the wait
+    // for the first touch and the notices go on whatever shows the game canvas.
+    engine::GameObject& control = scene.CreateGameObject("BoosterManager");
+    auto& boosterManager = control.AddComponent<BoosterManager>();
     boosterManager.useBoosters = bs.useBoosters;
     boosterManager.boosterPage = &page;
     struct Kind {
@@ -410,7 +413,7 @@ UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, cons
         parts.boosterButtons.push_back(&booster);
     }
     page.SetActive(false);
-    auto& notices = boosters.AddComponent<BoosterNotices>();
+    auto& notices = control.AddComponent<BoosterNotices>();
     notices.mouth = tube.mouth;
     notices.updates = screens.updates;
     notices.functionality = screens.functionality;
