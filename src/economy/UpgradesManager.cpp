@@ -281,8 +281,14 @@ float UpgradesManager::ReturnTotalItems() const {
 void UpgradesManager::PopulateLists() {
     delayReductionUpgrades.clear();
     incomeUpgrades.clear();
-    auto fill = [](std::vector<Upgrade>& table, int steps, int initialCost, int costStep, float valueStep,
-                   float sign) {
+    auto fill = [](std::vector<Upgrade>& table, const char* name, int steps, int initialCost, int costStep,
+                   float valueStep, float sign) {
+        if (steps < 1) {
+            // A table needs its starting level: the track then has nothing to buy.
+            engine::Debug::LogError("Upgrades: {} is {}; it must be at least 1 (the starting level)", name,
+                                    steps);
+            steps = 1;
+        }
         for (int i = 0; i < steps; ++i) {
             if (i == 0) {
                 table.emplace_back(0, 1.0f);
@@ -292,9 +298,10 @@ void UpgradesManager::PopulateLists() {
             table.emplace_back(cost, 1.0f + sign * valueStep * static_cast<float>(i));
         }
     };
-    fill(delayReductionUpgrades, delayReductionSteps, delayReductionInitialCost,
+    fill(delayReductionUpgrades, "delayReductionSteps", delayReductionSteps, delayReductionInitialCost,
          delayReductionStepCostIncrease, delayReductionStepIncrease, -1.0f);
-    fill(incomeUpgrades, incomeSteps, incomeInitialCost, incomeStepCostIncrease, incomeStepIncrease, 1.0f);
+    fill(incomeUpgrades, "incomeSteps", incomeSteps, incomeInitialCost, incomeStepCostIncrease,
+         incomeStepIncrease, 1.0f);
 }
 
 } // namespace beadloom

@@ -72,7 +72,8 @@ public:
     void OpenUpgradesWindow();
     void CloseWindow();
     bool WindowOpen() const;
-    // Rebuilds both tables from the generator parameters.
+    // Rebuilds both tables from the generator parameters. A step count below 1 is an error and
+    // gives the table its starting level only.
     void PopulateLists();
     float ReturnUnlockedItems() const;
     float ReturnTotalItems() const;

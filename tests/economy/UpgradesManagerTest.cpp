@@ -5,6 +5,7 @@
 #include "core/PlayerDataManager.h"
 #include "economy/CoinsManager.h"
 #include "economy/UpgradeOption.h"
+#include "engine/Debug.h"
 #include "engine/PrefsStore.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -152,6 +153,12 @@ TEST(UpgradesManagerTables, PopulateListsFollowsTheWorkedExample) {
         EXPECT_FLOAT_EQ(m.incomeUpgrades[i].upgrade, incomeTable[i].second) << i;
     }
     EXPECT_FLOAT_EQ(m.ReturnTotalItems(), 6.0f);
+
+    engine::LogCapture log;
+    m.incomeSteps = 0;
+    m.PopulateLists();
+    ASSERT_EQ(m.incomeUpgrades.size(), 1u) << "the starting level only";
+    EXPECT_TRUE(log.Contains(engine::LogLevel::Error, "incomeSteps is 0; it must be at least 1"));
 }
 
 TEST_F(UpgradesManagerTest, ANewPlayerSeesLevelOneAndTooFewCoinsBuyNothing) {
