@@ -6,6 +6,7 @@
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
+#include "engine/ui/Graphic.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 
@@ -189,6 +190,11 @@ void DailyCalendar::Refresh() {
         }
         if (engine::GameObject* mark = day->claimedMark.Get()) {
             mark->SetActive(done);
+        }
+    }
+    for (const auto& g : claimGraphics) {
+        if (engine::Graphic* graphic = g.Get()) {
+            graphic->color.a = waiting ? 1.0f : 0.5f;
         }
     }
     if (engine::Text* status = statusText.Get()) {

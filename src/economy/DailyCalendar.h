@@ -12,8 +12,9 @@
 #include <vector>
 
 namespace engine {
+class Graphic;
 class Text;
-}
+} // namespace engine
 
 namespace beadloom {
 
@@ -55,6 +56,8 @@ public:
     engine::Color claimedDayColor = engine::Color::White();
     engine::Color lockedDayColor = engine::Color::White();
     engine::Handle<engine::Text> statusText; // what waits, or when to come back
+    // The claim button's background and label: dimmed (alpha 0.5) while no day can be claimed.
+    std::vector<engine::Handle<engine::Graphic>> claimGraphics;
     std::vector<engine::Handle<DailyCalendarDay>> days;
 
     // A round is a week.

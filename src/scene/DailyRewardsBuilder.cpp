@@ -124,7 +124,7 @@ DailyRewardsParts BuildDailyRewards(const SceneContext& ctx, const ScreensParts&
                 {{0.5f, 0.0f}, {size.x, d.rewardFontSize * 1.3f}, {0.0f, d.rewardFontSize * 0.85f}},
                 sc.outlineColor, 3.0f);
         engine::Image& check = ui.Image(t, "Claimed", "IconCheck", sc.accentColor,
-                                        {{1.0f, 1.0f}, {64.0f, 64.0f}, {-30.0f, -30.0f}});
+                                        {{0.5f, 0.5f}, {72.0f, 72.0f}, {coin * 0.45f, -coin * 0.3f}});
         check.preserveAspect = true;
         check.gameObject().SetActive(false);
         auto& day = button.gameObject().AddComponent<DailyCalendarDay>();
@@ -141,7 +141,9 @@ DailyRewardsParts BuildDailyRewards(const SceneContext& ctx, const ScreensParts&
     calendar.statusText = &status;
 
     engine::Button& claim = ui.Button(panel.transform(), "ClaimButton", sc.accentColor, d.claim);
-    ui.FullText(claim.transform(), "ClaimText", d.claimText, d.claimFontSize, sc.accentTextColor);
+    engine::Text& claimText =
+        ui.FullText(claim.transform(), "ClaimText", d.claimText, d.claimFontSize, sc.accentTextColor);
+    calendar.claimGraphics = {claim.gameObject().GetComponent<engine::Image>(), &claimText};
     auto& universal = claim.gameObject().AddComponent<UniversalClaimButton>();
     universal.buttonsContainerTransfrom = &days;
     claim.onClick.AddListener([u = engine::Handle<UniversalClaimButton>(&universal)] {

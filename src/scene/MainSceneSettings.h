@@ -262,7 +262,7 @@ struct MainSceneSettings {
         std::string title = "DAILY REWARDS";
         std::string claimText = "CLAIM";
         engine::Color backdrop = Rgba(0x3c2d5a99);
-        UiPlacement panel{{0.5f, 0.5f}, {960.0f, 1240.0f}, {0.0f, 40.0f}};
+        UiPlacement panel{{0.5f, 0.5f}, {960.0f, 1140.0f}, {0.0f, 40.0f}};
         float titleFontSize = 84.0f;
         glm::vec2 daySize{200.0f, 260.0f}; // the 7th day spans two columns and the gap between
         float dayGap = 26.0f;
@@ -273,7 +273,7 @@ struct MainSceneSettings {
         engine::Color claimedColor = Rgba(0xe4dff0ff);
         engine::Color lockedColor = Rgba(0xfff1e6ff);
         float statusFontSize = 40.0f;
-        UiPlacement claim{{0.5f, 0.0f}, {520.0f, 160.0f}, {0.0f, 150.0f}};
+        UiPlacement claim{{0.5f, 0.0f}, {520.0f, 160.0f}, {0.0f, 140.0f}};
         float claimFontSize = 72.0f;
         UiPlacement close{{1.0f, 1.0f}, {116.0f, 116.0f}, {-30.0f, -30.0f}};
         float markerSize = 46.0f; // the new-reward dot on the calendar button
