@@ -91,12 +91,15 @@ void DailyCalendar::OnDisable() {
 }
 
 void DailyCalendar::EnsureLoaded() {
-    if (_loaded) {
+    // Read at every check, parsed only when the text changed: a store emptied under the running
+    // game (the development reset) is seen at once, and a damaged value is reported once.
+    const auto stored = engine::PrefsStore::Main().GetString(PlayerData::Keys::DailyRewards);
+    if (_loaded && stored == _storedText) {
         return;
     }
     _loaded = true;
+    _storedText = stored;
     _state = {};
-    const auto stored = engine::PrefsStore::Main().GetString(PlayerData::Keys::DailyRewards);
     if (!stored) {
         return;
     }
@@ -147,7 +150,8 @@ bool DailyCalendar::ClaimDay(int dayNumber) {
 
 void DailyCalendar::Store() {
     // A failed write is logged by the store and kept in memory: the claim holds for this run.
-    engine::PrefsStore::Main().SetString(PlayerData::Keys::DailyRewards, Format(_state));
+    _storedText = Format(_state);
+    engine::PrefsStore::Main().SetString(PlayerData::Keys::DailyRewards, *_storedText);
 }
 
 void DailyCalendar::Show() {

@@ -68,7 +68,7 @@ public:
 
     void SetClickListener(ClickListener listener) { _listener = std::move(listener); }
 
-    // Reads the stored state when it has not been read yet in this scene.
+    // Brings the state up to date with the store (read again only when its text changed).
     void EnsureLoaded();
     // Whether the next day can be claimed now.
     bool WaitingTimeExpired();
@@ -106,6 +106,7 @@ private:
 
     ClickListener _listener;
     bool _loaded = false;
+    std::optional<std::string> _storedText; // the stored text _state was read from
     State _state;
     engine::RoutineHandle _refresh;
 };

@@ -9,6 +9,9 @@ namespace beadloom {
 
 void DailyRewardsScripts::OnEnable() {
     OnDailyRewardClosed.Subscribe(this, &DailyRewardsScripts::Closed);
+    // Every second from the first (Start checks at once); routines stop while the object is
+    // inactive, so the check starts again each time it becomes active.
+    InvokeRepeating([this] { CheckForNewReward(); }, 1.0, 1.0);
 }
 
 void DailyRewardsScripts::OnDisable() {
@@ -25,7 +28,6 @@ void DailyRewardsScripts::Start() {
         });
     }
     EnableUIButtons();
-    InvokeRepeating([this] { CheckForNewReward(); }, 1.0, 1.0);
 }
 
 void DailyRewardsScripts::ShowCalendar() {

@@ -217,6 +217,9 @@ TEST_F(DailyCalendarTest, ClaimsSurviveARestart) {
     WallClock::Advance(std::chrono::hours(24));
     EXPECT_TRUE(again.WaitingTimeExpired());
     EXPECT_EQ(again.NextDay(), 3);
+    // The development reset empties the store under the running game: the calendar starts afresh.
+    ASSERT_TRUE(engine::PrefsStore::Main().DeleteAll());
+    EXPECT_EQ(again.SavedDay(), 0);
 }
 
 TEST_F(DailyCalendarTest, DamagedStoredStateReadsAsAFreshCalendarWithAWarning) {
