@@ -2,6 +2,7 @@
 
 #include "economy/BoosterManager.h"
 #include "economy/CoinsManager.h"
+#include "economy/DailyRewardsScripts.h"
 #include "economy/UpgradesManager.h"
 
 namespace beadloom {
@@ -17,6 +18,7 @@ void EconomyState::Reset() {
     UpgradesManager::OnUpgradePurchased.Clear();
     BoosterManager::OnBoosterActivate.Clear();
     BoosterManager::OnBoosterDeactivate.Clear();
+    DailyRewardsScripts::OnDailyRewardClosed.Clear();
 }
 
 } // namespace beadloom

@@ -3,7 +3,7 @@
 namespace beadloom {
 
 // The economy library's shared state: the class-level notification lists of CoinsManager,
-// UpgradesManager and BoosterManager.
+// UpgradesManager, BoosterManager and DailyRewardsScripts.
 class EconomyState {
 public:
     EconomyState() = delete;

@@ -427,6 +427,18 @@ void AutoPlayer::Update() {
     if (input == nullptr) {
         return;
     }
+    // The upgrades window, when it shows, goes first: it covers every button below it.
+    if (economy.windowOpen && economy.windowOpen() && EconomyStep(engine::Time::TimeSinceStart())) {
+        return;
+    }
+    if (dailyTap && _visit == Visit::None && input->PendingFrames() == 0) {
+        if (const std::optional<glm::vec2> point = dailyTap()) {
+            Release();
+            engine::Debug::Log("AutoPlayer: taps the daily calendar at ({:.0f}, {:.0f})", point->x, point->y);
+            input->Tap(*point);
+            return;
+        }
+    }
     if (EconomyStep(engine::Time::TimeSinceStart())) {
         return;
     }

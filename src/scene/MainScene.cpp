@@ -17,6 +17,7 @@
 #include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
 #include "scene/CollectionEntry.h"
+#include "scene/DailyRewardsBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -73,11 +74,14 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
     const UpgradesParts upgrades = BuildUpgrades(ctx, tube, screens, kitVideos);
+    const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
+    ConnectUpgradesPercentage(daily.upgradesPercentage, upgrades);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
     if (player != nullptr) {
         ConnectAutoPlayer(*player, upgrades, screens);
+        player->dailyTap = daily.autoTap;
     }
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;

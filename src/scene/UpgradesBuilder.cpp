@@ -2,6 +2,7 @@
 
 #include "economy/Booster.h"
 #include "economy/BoosterManager.h"
+#include "economy/PurchasesPercentage.h"
 #include "economy/UpgradeOption.h"
 #include "economy/UpgradesManager.h"
 #include "engine/Application.h"
@@ -23,6 +24,7 @@
 #include "scene/ScreensBuilder.h"
 #include "scene/TubeBuilder.h"
 #include "scene/UiPieces.h"
+#include "scene/UpgradesPercentageNotice.h"
 #include "ui/UIFunctionality.h"
 #include "ui/UIManager.h"
 #include "ui/UIUpdates.h"
@@ -198,6 +200,23 @@ void ConnectAutoPlayer(AutoPlayer& player, const UpgradesParts& parts, const Scr
     };
     engine::Random copy = engine::Random::Shared();
     player.economyRandom.Seed(copy.NextU32() ^ 0xB0057u);
+}
+
+void ConnectUpgradesPercentage(DisplayUpgradesPurchases* percentage, const UpgradesParts& parts) {
+    if (percentage == nullptr || parts.manager == nullptr) {
+        return;
+    }
+    const engine::Handle<UpgradesManager> manager = parts.manager;
+    percentage->unlockedItems = [manager] {
+        const UpgradesManager* m = manager.Get();
+        return m != nullptr ? m->ReturnUnlockedItems() : 0.0f;
+    };
+    percentage->totalItems = [manager] {
+        const UpgradesManager* m = manager.Get();
+        return m != nullptr ? m->ReturnTotalItems() : 0.0f;
+    };
+    percentage->gameObject().AddComponent<UpgradesPercentageNotice>();
+    percentage->SetText();
 }
 
 bool CheckEconomySettings(const MainSceneSettings& settings) {

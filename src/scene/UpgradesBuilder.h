@@ -14,6 +14,7 @@ namespace beadloom {
 class AutoPlayer;
 class Booster;
 class BoosterManager;
+class DisplayUpgradesPurchases;
 class UpgradeOption;
 class UpgradesManager;
 struct ScreensParts;
@@ -49,6 +50,10 @@ UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, cons
 // screen's Home button and the booster page (AutoPlayer::EconomyView), its booster choices seeded
 // from a copy of the game's random stream.
 void ConnectAutoPlayer(AutoPlayer& player, const UpgradesParts& parts, const ScreensParts& screens);
+
+// Connects the start screen's upgrades percentage (levels bought over levels to buy) to the
+// manager; it recounts on every purchase notice while shown. Does nothing when either is missing.
+void ConnectUpgradesPercentage(DisplayUpgradesPurchases* percentage, const UpgradesParts& parts);
 
 // The checks of the tables and durations; false (after an error naming the key, and a request to
 // quit with exit code 3) when one fails.
