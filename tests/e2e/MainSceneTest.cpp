@@ -3,6 +3,7 @@
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "core/RunStats.h"
+#include "economy/PurchasesPercentage.h"
 #include "economy/UpgradesManager.h"
 #include "engine/PrefsStore.h"
 #include "engine/audio/AudioDevice.h"
@@ -137,6 +138,9 @@ TEST_F(MainScene, AnUpgradeBoughtInTheWindowSpeedsTheSuctionAndPopsTheTube) {
         widest = std::max(widest, model->transform().LocalScale().x);
     }
     EXPECT_GT(widest, 1.1f);
+    const auto* percentage = open->GetComponentInChildren<DisplayUpgradesPurchases>();
+    ASSERT_NE(percentage, nullptr);
+    EXPECT_EQ(percentage->GetComponent<engine::Text>()->text, "10%") << "1 of the 10 levels to buy";
     EXPECT_NEAR(model->transform().LocalScale().x, 1.0f, 1e-3f);
 
     main.FindObjectOfType<UIManager>()->HomeButton();
