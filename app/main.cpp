@@ -101,6 +101,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["coins"] = r.coins;
     j["claims"] = beadloom::RunStats::claims;
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
+    j["shop_unlocks"] = beadloom::RunStats::shopUnlocks;
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();
     j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();

@@ -38,6 +38,9 @@ void AutoPlayer::OnDisable() {
 }
 
 void AutoPlayer::LevelPostLoad() {
+    if (shop) {
+        shop(shopRandom);
+    }
     _phase = Phase::TapStart;
     _target.Reset();
     _skipped.clear();

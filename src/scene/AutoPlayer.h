@@ -90,6 +90,11 @@ public:
     float collectionChance = 0.3f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream
+    // Buys a shop unlock when one is affordable (connected by the scene): asked once each level
+    // has loaded, with the player's own shop stream (seeded by the scene), so the shop's choices
+    // disturb neither the game's nor the visits' numbers.
+    std::function<void(engine::Random&)> shop;
+    engine::Random shopRandom;
     // True while something else has the screen (a video): the player lifts its finger and waits,
     // and the wait does not count as a level without progress.
     std::function<bool()> paused;
