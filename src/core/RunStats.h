@@ -19,6 +19,7 @@ struct RunStats {
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
     static inline int64_t shopUnlocks = 0;       // bead shapes bought in the shop
+    static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
 
     static void Reset() {
         levelsWon = 0;
@@ -33,6 +34,7 @@ struct RunStats {
         soundsDropped = 0;
         hapticsPlayed = 0;
         shopUnlocks = 0;
+        dailyClaims = 0;
     }
 };
 

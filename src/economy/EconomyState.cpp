@@ -1,6 +1,7 @@
 #include "economy/EconomyState.h"
 
 #include "economy/CoinsManager.h"
+#include "economy/DailyRewardsScripts.h"
 #include "economy/ShopManager.h"
 
 namespace beadloom {
@@ -13,6 +14,7 @@ void EconomyState::Reset() {
     CoinsManager::OnShowCoinsUI.Clear();
     CoinsManager::OnHideCoinsUI.Clear();
     ShopManager::OnItemPurchased.Clear();
+    DailyRewardsScripts::OnDailyRewardClosed.Clear();
 }
 
 } // namespace beadloom

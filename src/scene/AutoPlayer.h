@@ -95,6 +95,9 @@ public:
     // disturb neither the game's nor the visits' numbers.
     std::function<void(engine::Random&)> shop;
     engine::Random shopRandom;
+    // The daily calendar's tap, when it wants one (a reward waits: open, claim, close; connected
+    // by the scene); asked every frame before screenTap, so a waiting reward is claimed before Play.
+    std::function<std::optional<glm::vec2>()> dailyTap;
     // True while something else has the screen (a video): the player lifts its finger and waits,
     // and the wait does not count as a level without progress.
     std::function<bool()> paused;

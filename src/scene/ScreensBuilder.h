@@ -48,6 +48,7 @@ struct ScreensParts {
     engine::Button* plainCollectionClaim = nullptr;
     engine::Button* collectionButton = nullptr; // hidden slot on the start screen
     engine::Button* shopButton = nullptr;       // hidden slot on the start screen
+    engine::Button* calendarButton = nullptr;   // hidden slot on the start screen
     engine::Toggle* sound = nullptr;
     engine::Toggle* haptics = nullptr;
 };
