@@ -104,6 +104,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
     j["upgrades_bought"] = beadloom::RunStats::upgradesBought;
     j["boosters_used"] = beadloom::RunStats::boostersUsed;
+    j["shop_unlocks"] = beadloom::RunStats::shopUnlocks;
     j["daily_claims"] = beadloom::RunStats::dailyClaims;
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();

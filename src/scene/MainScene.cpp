@@ -27,6 +27,7 @@
 #include "scene/PictureBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/ScreensBuilder.h"
+#include "scene/ShopBuilder.h"
 #include "scene/SoundsBuilder.h"
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
@@ -58,6 +59,8 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
         [](std::function<void()> onRewarded) { return Quillon::AdsManager::ShowRewarded(onRewarded); }};
     const ScreensParts screens = BuildScreens(ctx, *coins.manager, *picture.root, kitVideos);
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
+    // Built before the level flow, so the stored bead shape is in use when the first level loads.
+    const ShopParts shop = BuildShop(ctx, screens, kitVideos);
     const LevelFlowParts flow =
         BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
     CollectionParts collection = BuildCollection(ctx);
@@ -81,6 +84,9 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
                                          *palette.viewport, screens, collection);
     if (player != nullptr) {
         ConnectAutoPlayer(*player, upgrades, screens);
+        player->shop = AutoShopper(shop);
+        engine::Random copy = player->random; // the visits' stream stays as it was
+        player->shopRandom.Seed(copy.NextU32() ^ 0x5B0B5u);
         player->dailyTap = daily.autoTap;
     }
     if (player != nullptr && kit.videoWatcher != nullptr) {

@@ -296,6 +296,45 @@ struct MainSceneSettings {
         engine::Color speedColor = Rgba(0x8fd3ffff);
         engine::Color incomeColor = Rgba(0xffd66bff);
     } boosters;
+    // The bead-shape shop: three pages of three shapes (the first of each free), their prices, the
+    // coins a video in the shop pays, and the window's look. The builder checks the tables (a bad
+    // one stops the scene). Pricing: a level pays about 20-30 coins before the needle's multiplier,
+    // so the first purchase of the cheapest page comes after about three levels, and the whole
+    // shop (910 coins) after some thirty; a video in the shop pays about one level's coins.
+    struct Shop {
+        struct Page {
+            std::string id;                    // its preference key (the page's selection); unique
+            std::string title;                 // its tab's label
+            std::vector<std::string> products; // shape names; the first is free
+            std::vector<int> prices;           // entry k: the next price with k unlocked; increasing
+        };
+        int sortOrder = 5; // above the screens, below the coin counter (6) that shows over it
+        std::vector<int> rewardsAmount{20, 30, 40, 50, 60};
+        float rotationSpeed = 50.0f; // degrees per second of the tiles' models
+        Page balls{"ShopBalls", "BALLS", {"BeadsBall", "BeadsCapsule", "BeadsDonut"}, {0, 60, 150}};
+        Page gems{"ShopGems", "GEMS", {"BeadsDiamondG", "BeadsDiamondB", "BeadsDiamondR"}, {0, 100, 220}};
+        Page fun{"ShopFun", "FUN", {"BeadsHeart", "BeadsStar", "BeadsDice"}, {0, 120, 260}};
+        engine::Color backdrop = Rgba(0x3c2d5a99);
+        engine::Color panelColor = Rgba(0xfff8efff);
+        engine::Color tileColor = Rgba(0xffffffff);
+        engine::Color lockedColor = Rgba(0xe4deeeff);
+        engine::Color selectedColor = Rgba(0xffd37aff);
+        engine::Color modelColor = Rgba(0xf29ab8ff);
+        engine::Color tabColor = Rgba(0xe9e2f5ff);
+        engine::Color markerColor = Rgba(0xff6b6bff);
+        UiPlacement panel{{0.5f, 0.5f}, {980.0f, 1040.0f}, {0.0f, -40.0f}};
+        std::string title = "SHOP";
+        float titleFontSize = 84.0f;
+        float tabFontSize = 44.0f;
+        float tileSize = 280.0f;
+        float tileSpacing = 24.0f;
+        float tileRowY = 90.0f; // the tiles' centres above the window's centre
+        float priceFontSize = 56.0f;
+        UiPlacement buyButton{{0.5f, 0.5f}, {420.0f, 140.0f}, {-220.0f, -350.0f}};
+        UiPlacement videoButton{{0.5f, 0.5f}, {380.0f, 140.0f}, {220.0f, -350.0f}};
+        UiPlacement closeButton{{1.0f, 1.0f}, {120.0f, 120.0f}, {-40.0f, -40.0f}};
+        float markerSize = 44.0f;
+    } shop;
     // The daily calendar's window, the start screen's marker and percentages.
     struct DailyRewards {
         int sortOrder = 5; // above the screens (4), below the coin counter (6): coins fly over it

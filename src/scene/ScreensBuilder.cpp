@@ -124,6 +124,9 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
                                            {slot * (static_cast<float>(i) + 0.5f), 0.0f}},
                                           s.buttonColor, s.iconColor, s.iconScale, s.shadowColor);
         b.gameObject().SetActive(false); // shown by its feature
+        if (i == 0) {
+            parts.shopButton = &b;
+        }
         if (i == 1) {
             parts.collectionButton = &b;
         }
