@@ -65,6 +65,7 @@ const char* RunnerUsage() {
            "  --ad-fill P             chance 0..1 that a video load of the local ad network succeeds (1)\n"
            "  --ad-latency SEC        game seconds a video load takes (1.0)\n"
            "  --ad-early-close        the built-in player closes videos before their reward\n"
+           "  --dev-panel             the development panel opens with F1 or five taps on the version\n"
            "  --check-content         check every level of the content and exit\n"
            "  --print-collection      print the collection as loaded from the data folder (JSON) and exit\n"
            "  --help                  this text\n";
@@ -106,6 +107,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (a == "--ad-early-close") {
             o.adEarlyClose = true;
+        } else if (a == "--dev-panel") {
+            o.devPanel = true;
         } else if (a == "--ad-fill" || a == "--ad-latency") {
             const bool fill = a == "--ad-fill";
             const std::string* v = value("a number");

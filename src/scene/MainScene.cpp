@@ -17,6 +17,7 @@
 #include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
 #include "scene/CollectionEntry.h"
+#include "scene/DevPanelBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -24,6 +25,7 @@
 #include "scene/LevelFlowBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
+#include "scene/PresentationBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/ScreensBuilder.h"
 #include "scene/SoundsBuilder.h"
@@ -71,6 +73,9 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
+    BuildPresentation(ctx, picture, screens, flow);
+    // No booster code yet: the panel's booster toggles stay dimmed until one is handed over here.
+    BuildDevPanel(ctx, screens, collection.collection, nullptr);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);

@@ -311,6 +311,40 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("collection.tileSpacing", c.tileSpacing, 0.0f, 500.0f);
     r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
     Visit(c.closeButton, "collection.closeButton", r);
+
+    auto& pw = s.presentation.win;
+    r.Read("presentation.win.riseSeconds", pw.riseSeconds, 0.0f, 10.0f);
+    r.Read("presentation.win.rise", pw.rise);
+    r.Read("presentation.win.riseScale", pw.riseScale, 0.1f, 10.0f);
+    r.Read("presentation.win.winSoundTime", pw.winSoundTime, 0.0f, 30.0f);
+    r.Read("presentation.win.confettiTime", pw.confettiTime, 0.0f, 30.0f);
+    r.Read("presentation.win.length", pw.length, 0.0f, 30.0f);
+    r.Read("presentation.win.titlePopSeconds", pw.titlePopSeconds, 0.0f, 10.0f);
+    r.Read("presentation.win.confettiPieces", pw.confettiPieces, 0, 1000);
+    r.Read("presentation.win.confettiLifetime", pw.confettiLifetime, 0.1f, 30.0f);
+    r.Read("presentation.win.confettiSpeedMin", pw.confettiSpeedMin, 0.0f, 10000.0f);
+    r.Read("presentation.win.confettiSpeedMax", pw.confettiSpeedMax, 0.0f, 10000.0f);
+    r.Read("presentation.win.confettiPosition", pw.confettiPosition);
+    r.Read("presentation.emojis", s.presentation.emojis);
+    Visit(s.presentation.emojiPlace, "presentation.emojiPlace", r);
+    r.Read("presentation.emojiColor", s.presentation.emojiColor);
+    r.Read("presentation.overlayWinSortOrder", s.presentation.overlayWinSortOrder, -1000, 1000);
+
+    auto& d = s.devPanel;
+    r.Read("devPanel.enabled", d.enabled);
+    r.Read("devPanel.coinsToAdd", d.coinsToAdd, 1, 100000000);
+    r.Read("devPanel.tapsToOpen", d.tapsToOpen, 1, 100);
+    r.Read("devPanel.tapWindow", d.tapWindow, 0.05f, 60.0f);
+    r.Read("devPanel.sortOrder", d.sortOrder, -1000, 1000);
+    Visit(d.panel, "devPanel.panel", r);
+    r.Read("devPanel.fontSize", d.fontSize, 1.0f, 500.0f);
+    r.Read("devPanel.rowHeight", d.rowHeight, 10.0f, 1000.0f);
+    r.Read("devPanel.backdrop", d.backdrop);
+    r.Read("devPanel.panelColor", d.panelColor);
+    r.Read("devPanel.buttonColor", d.buttonColor);
+    r.Read("devPanel.onColor", d.onColor);
+    r.Read("devPanel.dangerColor", d.dangerColor);
+    r.Read("devPanel.textColor", d.textColor);
 }
 
 } // namespace
