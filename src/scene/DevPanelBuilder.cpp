@@ -102,15 +102,20 @@ DevPanelParts BuildDevPanel(const SceneContext& ctx, const ScreensParts& screens
         text.alignH = engine::TextAlignH::Left;
         engine::Image& pill = ui.Image(c, name + "Toggle", "Button", d.buttonColor,
                                        {{0.5f, 0.5f}, {w * 0.3f, row}, {w * 0.35f, at}}, true);
-        ui.FullText(pill.transform(), "OffText", "OFF", d.fontSize, d.textColor);
         engine::Image& on = ui.FullImage(pill.transform(), "On", "Button", d.onColor, false);
-        ui.FullText(on.transform(), "OnText", "ON", d.fontSize, d.textColor);
+        engine::Text& state = ui.FullText(pill.transform(), "State", "", d.fontSize, d.textColor);
         auto& toggle = pill.gameObject().AddComponent<engine::Toggle>();
         toggle.transition = engine::Selectable::Transition::Scale;
         toggle.SetCheckmark(&on);
-        toggle.SetIsOnWithoutNotify(u->IsBoosterActive(type));
+        const bool active = u->IsBoosterActive(type);
+        toggle.SetIsOnWithoutNotify(active);
+        state.text = active ? "ON" : "OFF";
         toggle.SetInteractable(u->BoostersConnected());
-        toggle.onValueChanged.AddListener([u, type](bool active) { u->SetBoosterActive(type, active); });
+        engine::Text* stateText = &state;
+        toggle.onValueChanged.AddListener([u, type, stateText](bool on) {
+            u->SetBoosterActive(type, on);
+            stateText->text = u->IsBoosterActive(type) ? "ON" : "OFF";
+        });
     };
     boosterRow("SpeedBooster", "SPEED BOOSTER", BoosterType::SPEED);
     boosterRow("IncomeBooster", "INCOME BOOSTER", BoosterType::INCOME);
