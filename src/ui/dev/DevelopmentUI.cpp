@@ -118,8 +118,13 @@ void DevelopmentUI::ConfirmResetProgress() {
         engine::Debug::LogError("Development panel: no collection connected; progress not reset");
         return;
     }
-    collection->DisableAllImages();
-    engine::Debug::Log("Development panel: progress reset (every preference deleted, no picture completed)");
+    if (collection->DisableAllImages()) {
+        engine::Debug::Log(
+            "Development panel: progress reset (every preference deleted, no picture completed)");
+    } else {
+        // The store or the save file kept some of the old progress (the causes are logged above).
+        engine::Debug::LogError("Development panel: progress reset incomplete; see the messages before this");
+    }
     // Every component rereads the emptied store, instead of writing back what it still holds.
     if (reloadScene) {
         reloadScene();
