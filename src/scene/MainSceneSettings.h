@@ -291,8 +291,8 @@ struct MainSceneSettings {
     struct Presentation {
         struct Win {
             float riseSeconds = 0.6f;
-            glm::vec3 rise{0.0f, 1.2f, 0.0f}; // world units the picture card rises
-            float riseScale = 1.06f;
+            glm::vec3 rise{0.0f, 0.5f, 0.0f}; // world units the picture card rises
+            float riseScale = 1.04f;
             float winSoundTime = 0.1f; // seconds from the start of the card's animation
             float confettiTime = 0.35f;
             float length = 1.0f;           // the end mark, after which the name tag fades in
