@@ -17,6 +17,7 @@
 #include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
 #include "scene/CollectionEntry.h"
+#include "scene/DailyRewardsBuilder.h"
 #include "scene/DevPanelBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
@@ -76,9 +77,13 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     BuildPresentation(ctx, picture, screens, flow);
     // No booster code yet: the panel's booster toggles stay dimmed until one is handed over here.
     BuildDevPanel(ctx, screens, collection.collection, nullptr);
+    const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
+    if (player != nullptr) {
+        player->dailyTap = daily.autoTap;
+    }
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;
         player->paused = [watcher]() { return watcher->VideoShowing(); };

@@ -25,6 +25,7 @@ public:
     void Read(const char* path, int& v, int = 0, int = 0) { At(path) = v; }
     void Read(const char* path, bool& v) { At(path) = v; }
     void Read(const char* path, std::vector<int>& v, int = 0, int = 0) { At(path) = v; }
+    void ReadAnyLength(const char* path, std::vector<int>& v) { At(path) = v; }
     void Read(const char* path, std::string& v) { At(path) = v; }
     void Read(const char* path, std::vector<std::string>& v) { At(path) = v; }
     void Read(const char* path, glm::vec2& v) { At(path) = {Shortest(v.x), Shortest(v.y)}; }
@@ -330,21 +331,46 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("presentation.emojiColor", s.presentation.emojiColor);
     r.Read("presentation.overlayWinSortOrder", s.presentation.overlayWinSortOrder, -1000, 1000);
 
-    auto& d = s.devPanel;
-    r.Read("devPanel.enabled", d.enabled);
-    r.Read("devPanel.coinsToAdd", d.coinsToAdd, 1, 100000000);
-    r.Read("devPanel.tapsToOpen", d.tapsToOpen, 1, 100);
-    r.Read("devPanel.tapWindow", d.tapWindow, 0.05f, 60.0f);
-    r.Read("devPanel.sortOrder", d.sortOrder, -1000, 1000);
-    Visit(d.panel, "devPanel.panel", r);
-    r.Read("devPanel.fontSize", d.fontSize, 1.0f, 500.0f);
-    r.Read("devPanel.rowHeight", d.rowHeight, 10.0f, 1000.0f);
-    r.Read("devPanel.backdrop", d.backdrop);
-    r.Read("devPanel.panelColor", d.panelColor);
-    r.Read("devPanel.buttonColor", d.buttonColor);
-    r.Read("devPanel.onColor", d.onColor);
-    r.Read("devPanel.dangerColor", d.dangerColor);
-    r.Read("devPanel.textColor", d.textColor);
+    auto& dp = s.devPanel;
+    r.Read("devPanel.enabled", dp.enabled);
+    r.Read("devPanel.coinsToAdd", dp.coinsToAdd, 1, 100000000);
+    r.Read("devPanel.tapsToOpen", dp.tapsToOpen, 1, 100);
+    r.Read("devPanel.tapWindow", dp.tapWindow, 0.05f, 60.0f);
+    r.Read("devPanel.sortOrder", dp.sortOrder, -1000, 1000);
+    Visit(dp.panel, "devPanel.panel", r);
+    r.Read("devPanel.fontSize", dp.fontSize, 1.0f, 500.0f);
+    r.Read("devPanel.rowHeight", dp.rowHeight, 10.0f, 1000.0f);
+    r.Read("devPanel.backdrop", dp.backdrop);
+    r.Read("devPanel.panelColor", dp.panelColor);
+    r.Read("devPanel.buttonColor", dp.buttonColor);
+    r.Read("devPanel.onColor", dp.onColor);
+    r.Read("devPanel.dangerColor", dp.dangerColor);
+    r.Read("devPanel.textColor", dp.textColor);
+
+    auto& d = s.dailyRewards;
+    r.Read("dailyRewards.sortOrder", d.sortOrder, -1000, 1000);
+    // Checked by the daily-rewards builder (a bad list stops the scene): read at any length.
+    r.ReadAnyLength("dailyRewards.rewards", d.rewards);
+    r.Read("dailyRewards.title", d.title);
+    r.Read("dailyRewards.claimText", d.claimText);
+    r.Read("dailyRewards.backdrop", d.backdrop);
+    Visit(d.panel, "dailyRewards.panel", r);
+    r.Read("dailyRewards.titleFontSize", d.titleFontSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.daySize", d.daySize);
+    r.Read("dailyRewards.dayGap", d.dayGap, 0.0f, 500.0f);
+    r.Read("dailyRewards.daysTop", d.daysTop, 0.0f, 1920.0f);
+    r.Read("dailyRewards.dayFontSize", d.dayFontSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.rewardFontSize", d.rewardFontSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.availableColor", d.availableColor);
+    r.Read("dailyRewards.claimedColor", d.claimedColor);
+    r.Read("dailyRewards.lockedColor", d.lockedColor);
+    r.Read("dailyRewards.statusFontSize", d.statusFontSize, 1.0f, 500.0f);
+    Visit(d.claim, "dailyRewards.claim", r);
+    r.Read("dailyRewards.claimFontSize", d.claimFontSize, 1.0f, 500.0f);
+    Visit(d.close, "dailyRewards.close", r);
+    r.Read("dailyRewards.markerSize", d.markerSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.markerColor", d.markerColor);
+    r.Read("dailyRewards.percentFontSize", d.percentFontSize, 1.0f, 500.0f);
 }
 
 } // namespace
