@@ -67,6 +67,7 @@ const char* RunnerUsage() {
            "  --ad-fill P             chance 0..1 that a video load of the local ad network succeeds (1)\n"
            "  --ad-latency SEC        game seconds a video load takes (1.0)\n"
            "  --ad-early-close        the built-in player closes videos before their reward\n"
+           "  --dev-panel             the development panel opens with F1 or five taps on the version\n"
            "  --now ISO-8601          the wall clock the daily calendar sees starts here\n"
            "                          (2026-12-24T09:30, local; or with Z or +HH:MM)\n"
            "  --check-content         check every level of the content and exit\n"
@@ -110,6 +111,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (a == "--ad-early-close") {
             o.adEarlyClose = true;
+        } else if (a == "--dev-panel") {
+            o.devPanel = true;
         } else if (a == "--ad-fill" || a == "--ad-latency") {
             const bool fill = a == "--ad-fill";
             const std::string* v = value("a number");

@@ -251,6 +251,7 @@ int main(int argc, char** argv) {
     services.haptics = haptics.get();
     services.autoplay = o.autoplay;
     services.adEarlyClose = o.adEarlyClose;
+    services.devPanel = o.devPanel;
     services.window = window.get();
     services.renderer = renderer.get();
     // The publisher kit's ad network is the local one, seeded like the rest of the run.

@@ -18,6 +18,7 @@
 #include "scene/CollectionBuilder.h"
 #include "scene/CollectionEntry.h"
 #include "scene/DailyRewardsBuilder.h"
+#include "scene/DevPanelBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -25,6 +26,7 @@
 #include "scene/LevelFlowBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
+#include "scene/PresentationBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/ScreensBuilder.h"
 #include "scene/ShopBuilder.h"
@@ -77,8 +79,11 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
     const UpgradesParts upgrades = BuildUpgrades(ctx, tube, screens, kitVideos);
+    BuildPresentation(ctx, picture, screens, flow);
+    BuildDevPanel(ctx, screens, collection.collection, BoosterSwitchesOf(upgrades));
     const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
     ConnectUpgradesPercentage(daily.upgradesPercentage, upgrades);
+    ConnectShopPercentage(daily.shopPercentage, shop);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);

@@ -388,6 +388,40 @@ void Visit(MainSceneSettings& s, auto& r) {
     Visit(c.closeButton, "collection.closeButton", r);
 
     VisitEconomy(s, r);
+    auto& pw = s.presentation.win;
+    r.Read("presentation.win.riseSeconds", pw.riseSeconds, 0.0f, 10.0f);
+    r.Read("presentation.win.rise", pw.rise);
+    r.Read("presentation.win.riseScale", pw.riseScale, 0.1f, 10.0f);
+    r.Read("presentation.win.winSoundTime", pw.winSoundTime, 0.0f, 30.0f);
+    r.Read("presentation.win.confettiTime", pw.confettiTime, 0.0f, 30.0f);
+    r.Read("presentation.win.length", pw.length, 0.0f, 30.0f);
+    r.Read("presentation.win.titlePopSeconds", pw.titlePopSeconds, 0.0f, 10.0f);
+    r.Read("presentation.win.confettiPieces", pw.confettiPieces, 0, 1000);
+    r.Read("presentation.win.confettiLifetime", pw.confettiLifetime, 0.1f, 30.0f);
+    r.Read("presentation.win.confettiSpeedMin", pw.confettiSpeedMin, 0.0f, 10000.0f);
+    r.Read("presentation.win.confettiSpeedMax", pw.confettiSpeedMax, 0.0f, 10000.0f);
+    r.Read("presentation.win.confettiPosition", pw.confettiPosition);
+    r.Read("presentation.emojis", s.presentation.emojis);
+    Visit(s.presentation.emojiPlace, "presentation.emojiPlace", r);
+    r.Read("presentation.emojiColor", s.presentation.emojiColor);
+    r.Read("presentation.overlayWinSortOrder", s.presentation.overlayWinSortOrder, -1000, 1000);
+
+    auto& dp = s.devPanel;
+    r.Read("devPanel.enabled", dp.enabled);
+    r.Read("devPanel.coinsToAdd", dp.coinsToAdd, 1, 100000000);
+    r.Read("devPanel.tapsToOpen", dp.tapsToOpen, 1, 100);
+    r.Read("devPanel.tapWindow", dp.tapWindow, 0.05f, 60.0f);
+    r.Read("devPanel.sortOrder", dp.sortOrder, -1000, 1000);
+    Visit(dp.panel, "devPanel.panel", r);
+    r.Read("devPanel.fontSize", dp.fontSize, 1.0f, 500.0f);
+    r.Read("devPanel.rowHeight", dp.rowHeight, 10.0f, 1000.0f);
+    r.Read("devPanel.backdrop", dp.backdrop);
+    r.Read("devPanel.panelColor", dp.panelColor);
+    r.Read("devPanel.buttonColor", dp.buttonColor);
+    r.Read("devPanel.onColor", dp.onColor);
+    r.Read("devPanel.dangerColor", dp.dangerColor);
+    r.Read("devPanel.textColor", dp.textColor);
+
     auto& d = s.dailyRewards;
     r.Read("dailyRewards.sortOrder", d.sortOrder, -1000, 1000);
     // Checked by the daily-rewards builder (a bad list stops the scene): read at any length.

@@ -400,6 +400,45 @@ struct MainSceneSettings {
         float churningSpeed = 180.0f; // degrees per second of the tube's rotor
         engine::Color rotorColor = Rgba(0xffb8ccff);
     } effects;
+    // The level's dressing: the picture card's win animation with its confetti, the win screen's
+    // title pop and emoji, the overlay raised during a win.
+    struct Presentation {
+        struct Win {
+            float riseSeconds = 0.6f;
+            glm::vec3 rise{0.0f, 0.5f, 0.0f}; // world units the picture card rises
+            float riseScale = 1.04f;
+            float winSoundTime = 0.1f; // seconds from the start of the card's animation
+            float confettiTime = 0.35f;
+            float length = 1.0f;           // the end mark, after which the name tag fades in
+            float titlePopSeconds = 0.45f; // the win screen's title, once "Win" is set on it
+            int confettiPieces = 70;
+            float confettiLifetime = 1.8f;
+            float confettiSpeedMin = 700.0f; // canvas units per second
+            float confettiSpeedMax = 1500.0f;
+            glm::vec2 confettiPosition{0.0f, 200.0f}; // from the screen's centre
+        } win;
+        std::vector<std::string> emojis{"EmojiGrin", "EmojiStarEyes", "EmojiHeartEyes", "EmojiWink"};
+        UiPlacement emojiPlace{{1.0f, 0.5f}, {170.0f, 170.0f}, {-20.0f, 50.0f}}; // on the title ribbon
+        engine::Color emojiColor = Rgba(0xffffffff); // the faces carry their own colours
+        int overlayWinSortOrder = 5;                 // the overlay with the name tag, above the win screen
+    } presentation;
+    // The development panel (also needs --dev-panel unless enabled here).
+    struct DevPanel {
+        bool enabled = false;
+        int coinsToAdd = 1000;
+        int tapsToOpen = 5;
+        float tapWindow = 2.0f; // seconds between two taps on the version
+        int sortOrder = 30;
+        UiPlacement panel{{0.5f, 0.5f}, {920.0f, 1600.0f}, {0.0f, 0.0f}};
+        float fontSize = 44.0f;
+        float rowHeight = 120.0f;
+        engine::Color backdrop = Rgba(0x2a203880);
+        engine::Color panelColor = Rgba(0xfffaf2ff);
+        engine::Color buttonColor = Rgba(0xc9e8ffff);
+        engine::Color onColor = Rgba(0x8fd9a8ff);
+        engine::Color dangerColor = Rgba(0xff9e9eff);
+        engine::Color textColor = Rgba(0x4a3f5cff);
+    } devPanel;
 
     // Reads the resource; a missing file keeps every default (with a warning). See Parse.
     static MainSceneSettings Load(const std::string& resource = "Settings/scene");

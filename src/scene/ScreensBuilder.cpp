@@ -335,6 +335,10 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
     for (engine::GameObject* screen : {&game, &win, &winTitle, &settings, &next}) {
         screen->SetActive(false);
     }
+    parts.winTitle = &winTitle;
+    parts.winTitlePlate = &plate;
+    parts.levelLabel = &level;
+    parts.version = &version;
     parts.updates = &updates;
     parts.manager = &manager;
     parts.functionality = &functionality;

@@ -7,6 +7,7 @@ namespace engine {
 class Button;
 class Canvas;
 class Image;
+class Text;
 class Toggle;
 } // namespace engine
 
@@ -52,6 +53,10 @@ struct ScreensParts {
     engine::Button* calendarButton = nullptr;   // hidden slot on the start screen
     engine::Toggle* sound = nullptr;
     engine::Toggle* haptics = nullptr;
+    engine::GameObject* winTitle = nullptr; // the win screen's title screen
+    engine::Image* winTitlePlate = nullptr; // its ribbon
+    engine::Text* levelLabel = nullptr;     // "LEVEL n" on the game screen
+    engine::Text* version = nullptr;        // "v" + the version, on the settings panel
 };
 ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::GameObject& levelImages,
                           RewardedVideo rewarded);

@@ -1,8 +1,10 @@
 #include "scene/ShopBuilder.h"
+#include "scene/ShopPercentageNotice.h"
 
 #include "core/PlayerData.h"
 #include "core/ProductType.h"
 #include "economy/CoinsManager.h"
+#include "economy/PurchasesPercentage.h"
 #include "economy/ShopItemRotate.h"
 #include "economy/ShopManager.h"
 #include "economy/ShopPage.h"
@@ -345,6 +347,23 @@ std::function<void(engine::Random&)> AutoShopper(const ShopParts& shop) {
                 *affordable[static_cast<size_t>(random.NextRange(0, static_cast<int>(affordable.size())))]);
         }
     };
+}
+
+void ConnectShopPercentage(DisplayShopPurchases* percentage, const ShopParts& parts) {
+    if (percentage == nullptr || parts.manager == nullptr) {
+        return;
+    }
+    const engine::Handle<ShopManager> manager = parts.manager;
+    percentage->unlockedItems = [manager] {
+        const ShopManager* m = manager.Get();
+        return m != nullptr ? m->ReturnUnlockedItems() : 0.0f;
+    };
+    percentage->totalItems = [manager] {
+        const ShopManager* m = manager.Get();
+        return m != nullptr ? m->ReturnTotalItems() : 0.0f;
+    };
+    percentage->gameObject().AddComponent<ShopPercentageNotice>();
+    percentage->SetText();
 }
 
 } // namespace beadloom

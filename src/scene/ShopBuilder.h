@@ -15,6 +15,8 @@ class Canvas;
 
 namespace beadloom {
 
+class DisplayShopPurchases;
+
 class ShopManager;
 class ShopPage;
 class ShopProductButton;
@@ -44,6 +46,10 @@ ShopParts BuildShop(const SceneContext& ctx, const ScreensParts& screens, Reward
 // The built-in player's shopping: when some page's next product is affordable, buys on one of
 // those pages (each equally likely, from `random`) through the page's buy operation.
 std::function<void(engine::Random&)> AutoShopper(const ShopParts& shop);
+
+// Connects the start screen's shop percentage (shapes unlocked over all shapes) to the manager; it
+// recounts on every purchase notice while shown. Does nothing when either is missing.
+void ConnectShopPercentage(DisplayShopPurchases* percentage, const ShopParts& parts);
 
 // The error of the shop's tables, or "" when they are good (the first fault found).
 std::string CheckShopSettings(const MainSceneSettings::Shop& shop);
