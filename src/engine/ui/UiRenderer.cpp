@@ -10,11 +10,7 @@
 #include <glm/common.hpp>
 #include <glm/gtc/matrix_transform.hpp>
 
-#include "engine/GameObject.h"
-#include "engine/render/Texture.h"
 #include <algorithm>
-#include <cstdio>
-#include <cstdlib>
 #include <limits>
 
 namespace engine {
@@ -91,8 +87,9 @@ void UiRenderer::AppendElement(UiDrawList& list, const UiTree::Element& e, const
             (hi.x <= visible.x || lo.x >= visible.XMax() || hi.y <= visible.y || lo.y >= visible.YMax())) {
             continue;
         }
-        if (_cull && !_covers && run.material.texture == nullptr && _scratch.size() == 4 && lo.x <= 0.0f &&
-            lo.y <= 0.0f && hi.x >= _visible.XMax() && hi.y >= _visible.YMax() &&
+        if (_cull && !_covers && run.material.texture == nullptr && _scratch.size() == 4 &&
+            run.indexCount == 6 && lo.x <= 0.0f && lo.y <= 0.0f && hi.x >= _visible.XMax() &&
+            hi.y >= _visible.YMax() &&
             (!e.clipped || (clip.x <= 0.0f && clip.y <= 0.0f && clip.XMax() >= _visible.XMax() &&
                             clip.YMax() >= _visible.YMax()))) {
             // An opaque plain rectangle over the whole screen (a full-screen backdrop): nothing
