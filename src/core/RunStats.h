@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace beadloom {
 
@@ -18,6 +20,8 @@ struct RunStats {
     static inline int64_t soundsPlayed = 0;      // clips started on an audio source
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
+    // Times each popup was shown, by name ("rate", "leaderboard", "consent", "connection").
+    static inline std::map<std::string, int64_t> popupsShown;
 
     static void Reset() {
         levelsWon = 0;
@@ -31,6 +35,7 @@ struct RunStats {
         soundsPlayed = 0;
         soundsDropped = 0;
         hapticsPlayed = 0;
+        popupsShown.clear();
     }
 };
 

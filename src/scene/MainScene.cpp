@@ -24,6 +24,7 @@
 #include "scene/LevelFlowBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
+#include "scene/PopupsBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/ScreensBuilder.h"
 #include "scene/SoundsBuilder.h"
@@ -32,6 +33,7 @@
 #include "scene/TutorialBuilder.h"
 #include "ui/UIFunctionality.h"
 #include "ui/UIManager.h"
+#include "ui/UIUpdates.h"
 
 namespace beadloom {
 
@@ -71,9 +73,13 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
+    const PopupsParts popups = BuildPopups(ctx, *screens.updates->screens[3].Get());
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
+    if (player != nullptr) {
+        ConnectAutoPlayerToPopups(*player, popups);
+    }
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;
         player->paused = [watcher]() { return watcher->VideoShowing(); };
