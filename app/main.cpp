@@ -206,7 +206,10 @@ int main(int argc, char** argv) {
             }
         };
         engine::UrlOpener::SetBackend(std::make_shared<LoggingUrlOpener>());
-        // Nor does it depend on the host's network: reachable unless --offline says otherwise.
+    }
+    if (headless || o.offscreen) {
+        // Runs without a display (tests, screenshots) do not depend on the host's network: the
+        // network is up unless --offline says otherwise.
         engine::Network::SetProbe([] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; });
     }
     std::unique_ptr<engine::Window> window;

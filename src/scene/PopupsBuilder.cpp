@@ -61,7 +61,8 @@ PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject& winScreen) 
 
     // Leaderboard: the popup on its canvas; its manager on an object inside the win screen.
     parts.leaderboardCanvas = &AddCanvas(scene, "LeaderboardCanvas", s.leaderboardSortOrder);
-    parts.leaderboard = &PopupsTemplates::BuildLeaderboardPopup(scene, parts.leaderboardCanvas->transform(), s.look);
+    parts.leaderboard =
+        &PopupsTemplates::BuildLeaderboardPopup(scene, parts.leaderboardCanvas->transform(), s.look);
     parts.leaderboard->minStartRank = s.minStartRank;
     parts.leaderboard->maxStartRank = s.maxStartRank;
     parts.leaderboard->rollSeconds = s.rankRollSeconds;
@@ -82,7 +83,8 @@ PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject& winScreen) 
 
     // Connection.
     parts.connectionCanvas = &AddCanvas(scene, "ConnectionCanvas", s.connectionSortOrder);
-    parts.connection = &PopupsTemplates::BuildConnectionPopup(scene, parts.connectionCanvas->transform(), s.look);
+    parts.connection =
+        &PopupsTemplates::BuildConnectionPopup(scene, parts.connectionCanvas->transform(), s.look);
     parts.connection->requireNetwork = s.requireNetwork;
     parts.connection->timer = s.connectionTimer;
     return parts;

@@ -2,6 +2,7 @@
 // screen, level 1 is won, and a click on the plain claim flies the coins into the counter, stores
 // the balance and starts level 2.
 
+#include "core/AppData.h"
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "economy/CoinsManager.h"
@@ -10,6 +11,7 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
+#include "engine/platform/Network.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -47,6 +49,9 @@ TEST_F(ClaimWindow, AClickOnThePlainClaimStoresTheCoinsAndStartsTheNextLevel) {
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
     engine::DataFolder::SetOverride(dataDir->Path());
+    // Consent given and the network up: those popups are not what this test is about.
+    engine::PrefsStore::Main().SetString(AppData::GDPRAccepted, "true");
+    engine::Network::SetProbe([] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; });
 
     engine::WindowOptions options;
     options.title = "Beadloom claim";

@@ -18,7 +18,8 @@ enum class NetworkReachability {
 // The network reachability query. On Linux the network is reachable (local area) when the
 // kernel has an IPv4 default route (/proc/net/route) through an interface that is up and not a
 // loopback; nothing is sent. When the route table or the interface list cannot be read the answer
-// is Unknown, which IsReachable counts as reachable (callers decide whether to warn). The probe can be replaced for tests, and SetOffline (the runner's
+// is Unknown, which IsReachable counts as reachable (callers decide whether to warn). The probe can be
+// replaced for tests, and SetOffline (the runner's
 // --offline) makes every query answer NotReachable. Main thread only.
 class Network {
 public:

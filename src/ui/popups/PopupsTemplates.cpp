@@ -50,8 +50,9 @@ engine::Text& AddText(engine::Scene& scene, engine::Transform& parent, const std
 // A pill button with its label, its top edge `top` below the card's.
 engine::Button& AddButton(engine::Scene& scene, engine::Transform& card, const std::string& name,
                           const std::string& label, bool main, const PopupsLook& look, float top) {
-    engine::Image& face = AddImage(scene, card, name, "Button", main ? look.accentColor : look.quietColor,
-                                   {0.5f, 1.0f}, look.buttonSize, {0.0f, -top - look.buttonSize.y * 0.5f}, true);
+    engine::Image& face =
+        AddImage(scene, card, name, "Button", main ? look.accentColor : look.quietColor, {0.5f, 1.0f},
+                 look.buttonSize, {0.0f, -top - look.buttonSize.y * 0.5f}, true);
     auto& button = face.gameObject().AddComponent<engine::Button>();
     button.transition = engine::Selectable::Transition::Scale;
     engine::GameObject& words = scene.CreateGameObject("Label", &face.transform());
@@ -148,17 +149,18 @@ LeaderboardPopup& PopupsTemplates::BuildLeaderboardPopup(engine::Scene& scene, e
     engine::RectTransform::Of(holder).FillParent();
     const float height = 150.0f + look.rankFontSize + 120.0f;
     engine::Transform& card = AddCard(scene, holder.transform(), look, height, look.leaderboardTop);
-    engine::Image& trophy = AddImage(scene, card, "Trophy", "IconTrophy", look.starOn, {0.0f, 0.5f},
-                                     {look.iconSize, look.iconSize}, {look.iconSize * 0.5f + 50.0f, 0.0f}, false);
+    engine::Image& trophy =
+        AddImage(scene, card, "Trophy", "IconTrophy", look.starOn, {0.0f, 0.5f},
+                 {look.iconSize, look.iconSize}, {look.iconSize * 0.5f + 50.0f, 0.0f}, false);
     trophy.preserveAspect = true;
     const float textLeft = look.iconSize + 80.0f;
     const float textWidth = look.cardWidth - textLeft - 110.0f;
     const float textX = textLeft + textWidth * 0.5f - look.cardWidth * 0.5f;
     AddText(scene, card, "Title", look.leaderboardTitle, look.bodyFontSize * 1.15f, look.textColor,
             {textWidth, 70.0f}, {textX, -70.0f});
-    engine::Text& rank = AddText(scene, card, "Rank", LeaderboardPopup::RankText(1), look.rankFontSize,
-                                 look.accentColor, {textWidth, look.rankFontSize * 1.2f},
-                                 {textX, -110.0f - look.rankFontSize * 0.6f});
+    engine::Text& rank =
+        AddText(scene, card, "Rank", LeaderboardPopup::RankText(1), look.rankFontSize, look.accentColor,
+                {textWidth, look.rankFontSize * 1.2f}, {textX, -110.0f - look.rankFontSize * 0.6f});
     rank.wrap = false;
     rank.outlineColor = look.textColor;
     rank.outlineWidth = 0.0f;
@@ -186,14 +188,15 @@ LeaderboardPopup& PopupsTemplates::BuildLeaderboardPopup(engine::Scene& scene, e
     return popup;
 }
 
-GDPR& PopupsTemplates::BuildConsentPanel(engine::Scene& scene, engine::Transform& parent, const PopupsLook& look,
-                                         bool visible) {
+GDPR& PopupsTemplates::BuildConsentPanel(engine::Scene& scene, engine::Transform& parent,
+                                         const PopupsLook& look, bool visible) {
     engine::Scene::ConstructionScope building(scene);
     engine::GameObject& root = scene.CreateGameObject("Consent", &parent);
     engine::RectTransform::Of(root).FillParent();
     engine::GameObject& panel = AddModalRoot(scene, root.transform(), "ConsentPanel", look);
     panel.AddComponent<GDPRScreenCounter>();
-    const float height = 250.0f + look.iconSize + 3.0f * look.bodyFontSize * 1.3f + 2.0f * look.buttonSize.y + 150.0f;
+    const float height =
+        250.0f + look.iconSize + 3.0f * look.bodyFontSize * 1.3f + 2.0f * look.buttonSize.y + 150.0f;
     engine::Transform& card = AddCard(scene, panel.transform(), look, height);
     AddImage(scene, card, "Icon", "IconCheck", look.iconColor, {0.5f, 1.0f}, {look.iconSize, look.iconSize},
              {0.0f, -70.0f - look.iconSize * 0.5f}, false)
@@ -225,13 +228,15 @@ GDPR& PopupsTemplates::BuildConsentPanel(engine::Scene& scene, engine::Transform
     return gdpr;
 }
 
-InternetConnectionCheck& PopupsTemplates::BuildConnectionPopup(engine::Scene& scene, engine::Transform& parent,
+InternetConnectionCheck& PopupsTemplates::BuildConnectionPopup(engine::Scene& scene,
+                                                               engine::Transform& parent,
                                                                const PopupsLook& look) {
     engine::Scene::ConstructionScope building(scene);
     engine::GameObject& root = scene.CreateGameObject("ConnectionCheck", &parent);
     engine::RectTransform::Of(root).FillParent();
     engine::GameObject& popup = AddModalRoot(scene, root.transform(), "ConnectionPopup", look);
-    const float height = 250.0f + look.iconSize + 2.0f * look.bodyFontSize * 1.3f + look.buttonSize.y + 120.0f;
+    const float height =
+        250.0f + look.iconSize + 2.0f * look.bodyFontSize * 1.3f + look.buttonSize.y + 120.0f;
     engine::Transform& card = AddCard(scene, popup.transform(), look, height);
     AddImage(scene, card, "Icon", "IconBolt", look.iconColor, {0.5f, 1.0f}, {look.iconSize, look.iconSize},
              {0.0f, -70.0f - look.iconSize * 0.5f}, false)
