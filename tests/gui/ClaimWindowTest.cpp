@@ -11,7 +11,6 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
-#include "engine/platform/Network.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/Canvas.h"
@@ -49,9 +48,8 @@ TEST_F(ClaimWindow, AClickOnThePlainClaimStoresTheCoinsAndStartsTheNextLevel) {
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
     engine::DataFolder::SetOverride(dataDir->Path());
-    // Consent given and the network up: those popups are not what this test is about.
+    // The consent was given on an earlier start: its panel is not what this test is about.
     engine::PrefsStore::Main().SetString(AppData::GDPRAccepted, "true");
-    engine::Network::SetProbe([] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; });
 
     engine::WindowOptions options;
     options.title = "Beadloom claim";

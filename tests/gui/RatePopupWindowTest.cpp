@@ -10,7 +10,6 @@
 #include "engine/Scene.h"
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
-#include "engine/platform/Network.h"
 #include "engine/platform/Window.h"
 #include "engine/render/GlRenderer.h"
 #include "scene/GameScenes.h"
@@ -47,7 +46,6 @@ TEST_F(RatePopupWindow, TheThresholdWinBringsItNotNowClosesItAndARestartKeepsItA
     ASSERT_TRUE(prefs.Open(dataDir->Path() / "prefs.sqlite3"));
     engine::DataFolder::SetOverride(dataDir->Path());
     prefs.SetString(AppData::GDPRAccepted, "true");
-    engine::Network::SetProbe([] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; });
     // One win short of the shipped threshold.
     const int threshold = MainSceneSettings{}.popups.showWindowAfterLevel;
     prefs.SetInt("CompletedPictures", threshold - 1);

@@ -114,7 +114,9 @@ NetworkReachability Network::ProbeLinux(const std::string& routeTablePath,
 }
 
 void Network::ResetForTests() {
+    // Tests never depend on the host's network: reachable until a test sets a probe of its own.
     Shared() = State{};
+    Shared().probe = [] { return NetworkReachability::ReachableViaLocalAreaNetwork; };
 }
 
 } // namespace engine

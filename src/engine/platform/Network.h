@@ -41,6 +41,7 @@ public:
     static NetworkReachability ProbeLinux(const std::string& routeTablePath = "/proc/net/route",
                                           const std::function<bool(const std::string&)>& interfaceUp = {});
 
+    // Not offline, and a probe that answers reachable (the host's network is no test's business).
     static void ResetForTests();
 };
 
