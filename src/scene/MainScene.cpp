@@ -73,7 +73,9 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
-    const PopupsParts popups = BuildPopups(ctx, *screens.updates->screens[3].Get());
+    // The leaderboard shows with the win screen's title (position 3 of the screen list).
+    const auto& screenList = screens.updates->screens;
+    const PopupsParts popups = BuildPopups(ctx, screenList.size() > 3 ? screenList[3].Get() : nullptr);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);

@@ -43,7 +43,7 @@ std::optional<glm::vec2> ScreenPoint(engine::Canvas* canvas, engine::Transform* 
 
 } // namespace
 
-PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject& winScreen) {
+PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject* winScreen) {
     engine::Scene& scene = ctx.scene;
     const auto& s = ctx.settings.popups;
     engine::Scene::ConstructionScope building(scene);
@@ -69,11 +69,13 @@ PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject& winScreen) 
     // Its own stream, seeded from a copy of the game's so the game's numbers stay as they were.
     engine::Random copy = engine::Random::Shared();
     parts.leaderboard->random.Seed(copy.NextU32() ^ 0x1EADB0A2u);
-    engine::GameObject& show = scene.CreateGameObject("LeaderboardShow", &winScreen.transform());
-    engine::RectTransform::Of(show).FillParent();
-    parts.leaderboardManager = &show.AddComponent<LeaderboardManager>();
-    parts.leaderboardManager->leaderboard = parts.leaderboard;
-    parts.leaderboardManager->leaderboardShowDelay = s.leaderboardShowDelay;
+    if (winScreen != nullptr) {
+        engine::GameObject& show = scene.CreateGameObject("LeaderboardShow", &winScreen->transform());
+        engine::RectTransform::Of(show).FillParent();
+        parts.leaderboardManager = &show.AddComponent<LeaderboardManager>();
+        parts.leaderboardManager->leaderboard = parts.leaderboard;
+        parts.leaderboardManager->leaderboardShowDelay = s.leaderboardShowDelay;
+    }
 
     // Consent: shown at start until accepted.
     parts.consentCanvas = &AddCanvas(scene, "ConsentCanvas", s.consentSortOrder);

@@ -21,7 +21,7 @@ class RateUsScript;
 //   - the rate popup, offered once by RateUsScript (on the rate canvas, which it enables while the
 //     popup is up) after "popups.showWindowAfterLevel" wins;
 //   - the leaderboard popup, shown by a LeaderboardManager on a child of `winScreen` each time the
-//     win screen shows;
+//     win screen shows (no manager without a win screen);
 //   - the consent panel, shown at start while the consent is not stored (and
 //     "popups.consentVisibleAtStart");
 //   - the connection popup and its InternetConnectionCheck ("popups.requireNetwork").
@@ -37,7 +37,7 @@ struct PopupsParts {
     engine::Canvas* consentCanvas = nullptr;
     engine::Canvas* connectionCanvas = nullptr;
 };
-PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject& winScreen);
+PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject* winScreen);
 
 // Teaches the built-in player the popups: before anything else it accepts the consent, retries
 // the connection, answers "Not now" to the rate popup and closes the leaderboard.
