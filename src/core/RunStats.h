@@ -20,6 +20,7 @@ struct RunStats {
     static inline int64_t soundsPlayed = 0;      // clips started on an audio source
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
+    static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
     // Times each popup was shown, by name ("rate", "leaderboard", "consent", "connection").
     static inline std::map<std::string, int64_t> popupsShown;
 
@@ -35,6 +36,7 @@ struct RunStats {
         soundsPlayed = 0;
         soundsDropped = 0;
         hapticsPlayed = 0;
+        dailyClaims = 0;
         popupsShown.clear();
     }
 };

@@ -17,6 +17,7 @@
 #include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
 #include "scene/CollectionEntry.h"
+#include "scene/DailyRewardsBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -73,6 +74,7 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
+    const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
     // The leaderboard shows with the win screen's title (position 3 of the screen list).
     const auto& screenList = screens.updates->screens;
     const PopupsParts popups = BuildPopups(ctx, screenList.size() > 3 ? screenList[3].Get() : nullptr);
@@ -80,6 +82,7 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
     if (player != nullptr) {
+        player->dailyTap = daily.autoTap;
         ConnectAutoPlayerToPopups(*player, popups);
     }
     if (player != nullptr && kit.videoWatcher != nullptr) {

@@ -110,15 +110,27 @@ void ConnectAutoPlayerToPopups(AutoPlayer& player, const PopupsParts& popups) {
     add(popups.consentCanvas, popups.consent, "ConsentPanel/Card/AcceptButton");
     add(popups.rateCanvas, popups.rate, "Backdrop/Card/NotNowButton");
     add(popups.leaderboardCanvas, popups.leaderboard, "Holder/Card/CloseButton");
-    std::function<std::optional<glm::vec2>(bool)> screens = std::move(player.screenTap);
-    player.screenTap = [targets, screens](bool playWanted) -> std::optional<glm::vec2> {
+    auto popupTap = [targets]() -> std::optional<glm::vec2> {
         for (const Target& t : targets) {
             if (const auto point = ScreenPoint(t.canvas, t.button)) {
                 return point;
             }
         }
+        return std::nullopt;
+    };
+    // Whatever else the player would tap lies under a popup that is up: the popup goes first.
+    std::function<std::optional<glm::vec2>(bool)> screens = std::move(player.screenTap);
+    player.screenTap = [popupTap, screens](bool playWanted) -> std::optional<glm::vec2> {
+        if (const auto point = popupTap()) {
+            return point;
+        }
         return screens ? screens(playWanted) : std::nullopt;
     };
+    if (std::function<std::optional<glm::vec2>()> daily = std::move(player.dailyTap)) {
+        player.dailyTap = [popupTap, daily]() -> std::optional<glm::vec2> {
+            return popupTap() ? std::nullopt : daily();
+        };
+    }
 }
 
 } // namespace beadloom

@@ -39,8 +39,9 @@ struct PopupsParts {
 };
 PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject* winScreen);
 
-// Teaches the built-in player the popups: before anything else it accepts the consent, retries
-// the connection, answers "Not now" to the rate popup and closes the leaderboard.
+// Teaches the built-in player the popups: before anything else (its daily-calendar and screen
+// taps wait) it retries the connection, accepts the consent, answers "Not now" to the rate popup
+// and closes the leaderboard. Call it once the player's other taps are connected.
 void ConnectAutoPlayerToPopups(AutoPlayer& player, const PopupsParts& popups);
 
 } // namespace beadloom
