@@ -1,5 +1,6 @@
 #include "scene/PopupsBuilder.h"
 
+#include "engine/Handle.h"
 #include "engine/Random.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -94,15 +95,15 @@ PopupsParts BuildPopups(const SceneContext& ctx, engine::GameObject* winScreen) 
 
 void ConnectAutoPlayerToPopups(AutoPlayer& player, const PopupsParts& popups) {
     struct Target {
-        engine::Canvas* canvas;
-        engine::Transform* button;
+        engine::Handle<engine::Canvas> canvas;
+        engine::Handle<engine::GameObject> button;
     };
     // Front to back: the topmost popup is answered first.
     std::vector<Target> targets;
     auto add = [&targets](engine::Canvas* canvas, engine::Component* owner, const char* button) {
         if (canvas != nullptr && owner != nullptr) {
             if (engine::Transform* b = owner->transform().Find(button)) {
-                targets.push_back({canvas, b});
+                targets.push_back({canvas, &b->gameObject()});
             }
         }
     };
@@ -112,7 +113,9 @@ void ConnectAutoPlayerToPopups(AutoPlayer& player, const PopupsParts& popups) {
     add(popups.leaderboardCanvas, popups.leaderboard, "Holder/Card/CloseButton");
     auto popupTap = [targets]() -> std::optional<glm::vec2> {
         for (const Target& t : targets) {
-            if (const auto point = ScreenPoint(t.canvas, t.button)) {
+            engine::GameObject* button = t.button.Get();
+            if (const auto point =
+                    ScreenPoint(t.canvas.Get(), button != nullptr ? &button->transform() : nullptr)) {
                 return point;
             }
         }
