@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace beadloom {
 
@@ -22,6 +24,8 @@ struct RunStats {
     static inline int64_t boostersUsed = 0;      // boosters started after a video
     static inline int64_t shopUnlocks = 0;       // bead shapes bought in the shop
     static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
+    // Times each popup was shown, by name ("rate", "leaderboard", "consent", "connection").
+    static inline std::map<std::string, int64_t> popupsShown;
 
     static void Reset() {
         levelsWon = 0;
@@ -39,6 +43,7 @@ struct RunStats {
         boostersUsed = 0;
         shopUnlocks = 0;
         dailyClaims = 0;
+        popupsShown.clear();
     }
 };
 
