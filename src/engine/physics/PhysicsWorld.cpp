@@ -35,6 +35,10 @@ constexpr float kMaxRayLength = 10000.0f;
 constexpr float kTeleportDistance = 2.0f;
 // Contact points at most this far apart (negative: penetrating) count as touching a trigger.
 constexpr float kTriggerTouchDistance = 0.0f;
+// A contact holds a body up when its push on the body points upwards by at least this much (the
+// cosine of 70 degrees from the vertical) and the surfaces are at most this far apart.
+constexpr float kSupportNormal = 0.34f;
+constexpr float kSupportDistance = 0.005f;
 
 bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
     return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
@@ -722,7 +726,7 @@ void PhysicsWorld::WriteBack(float dt) {
         b->_syncedVersion = t.Version();
         if (_settings.restPerBody && !sleeping) {
             if (rb.getLinearVelocity().length2() < lin2 && rb.getAngularVelocity().length2() < ang2 &&
-                b->_penetration > -_settings.restMaxPenetration) {
+                b->_penetration > -_settings.restMaxPenetration && b->_supported) {
                 b->_stillTime += dt;
                 if (b->_stillTime >= _settings.restDelay) {
                     Freeze(*b);
@@ -828,10 +832,11 @@ struct FrozenAbove final : btBroadphaseAabbCallback {
 } // namespace
 
 void PhysicsWorld::ScanContacts() {
-    // One pass over the contacts of the step: how deep each moving body overlaps something, and
-    // which resting bodies were struck.
+    // One pass over the contacts of the step: how deep each moving body overlaps something,
+    // whether something holds it up, and which resting bodies were struck.
     for (Rigidbody* b : _bodies) {
         b->_penetration = 0.0f;
+        b->_supported = false;
     }
     std::vector<Rigidbody*> wake;
     const int manifolds = _dispatcher->getNumManifolds();
@@ -850,10 +855,20 @@ void PhysicsWorld::ScanContacts() {
         for (int k = 0; k < contacts; ++k) {
             deepest = std::min(deepest, m->getContactPoint(k).getDistance());
         }
-        for (const btCollisionObject* o : {o0, o1}) {
-            if (o->getUserIndex() == kBodyTag && !o->isStaticOrKinematicObject()) {
-                auto* b = static_cast<Rigidbody*>(o->getUserPointer());
-                b->_penetration = std::min(b->_penetration, deepest);
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* self = side == 0 ? o0 : o1;
+            const btCollisionObject* other = side == 0 ? o1 : o0;
+            if (self->getUserIndex() != kBodyTag || self->isStaticOrKinematicObject()) {
+                continue;
+            }
+            auto* b = static_cast<Rigidbody*>(self->getUserPointer());
+            b->_penetration = std::min(b->_penetration, deepest);
+            // Held up by what cannot move away: a contact with a static collider or a resting
+            // body that pushes it upwards (the normal points from body 1 to body 0).
+            for (int k = 0; k < contacts && !b->_supported && other->isStaticObject(); ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                const float up = side == 0 ? p.m_normalWorldOnB.y() : -p.m_normalWorldOnB.y();
+                b->_supported = up > kSupportNormal && p.getDistance() < kSupportDistance;
             }
         }
         Rigidbody* f0 = FrozenBody(o0);
