@@ -1,5 +1,7 @@
 #include "RunnerOptions.h"
 
+#include "engine/WallClock.h"
+
 #include <algorithm>
 #include <charconv>
 #include <cmath>
@@ -65,6 +67,8 @@ const char* RunnerUsage() {
            "  --ad-fill P             chance 0..1 that a video load of the local ad network succeeds (1)\n"
            "  --ad-latency SEC        game seconds a video load takes (1.0)\n"
            "  --ad-early-close        the built-in player closes videos before their reward\n"
+           "  --now ISO-8601          the wall clock the daily calendar sees starts here\n"
+           "                          (2026-12-24T09:30, local; or with Z or +HH:MM)\n"
            "  --check-content         check every level of the content and exit\n"
            "  --print-collection      print the collection as loaded from the data folder (JSON) and exit\n"
            "  --help                  this text\n";
@@ -191,6 +195,18 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
                 o.screenshot = *v;
             } else {
                 o.report = *v;
+            }
+        } else if (a == "--now") {
+            const std::string* v = value("a time");
+            if (v == nullptr) {
+                return missing("a date and time (2026-12-24T09:30:00)");
+            }
+            o.now = engine::WallClock::ParseIso8601(*v);
+            if (!o.now) {
+                return fail(
+                    fmt::format("option {}: \"{}\" is not an ISO-8601 date and time from 1970 to 9999 "
+                                "(2026-12-24T09:30:00, optionally with Z or +HH:MM)",
+                                a, *v));
             }
         } else if (a == "--screenshot-every") {
             if (i + 2 >= args.size()) {

@@ -1,5 +1,6 @@
 #pragma once
 
+#include <chrono>
 #include <optional>
 #include <string>
 #include <vector>
@@ -29,6 +30,8 @@ struct RunnerOptions {
     std::optional<double> screenshotEverySeconds; // with screenshotDir
     std::optional<std::string> screenshotDir;
     std::optional<std::string> report; // a file, or "-" for standard output
+    // --now: the wall clock the calendar sees starts at this instant.
+    std::optional<std::chrono::system_clock::time_point> now;
     bool help = false;
 };
 

@@ -15,6 +15,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/haptics/Haptics.h"
 #include "engine/physics/PhysicsWorld.h"
@@ -101,6 +102,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["coins"] = r.coins;
     j["claims"] = beadloom::RunStats::claims;
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
+    j["daily_claims"] = beadloom::RunStats::dailyClaims;
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();
     j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();
@@ -188,6 +190,9 @@ int main(int argc, char** argv) {
         prefs.SetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Level), *o.startLevel);
     }
     engine::Network::SetOffline(o.offline);
+    if (o.now) {
+        engine::WallClock::StartAt(*o.now);
+    }
     engine::Random::InitState(o.seed.value_or(static_cast<unsigned long long>(std::time(nullptr))));
 
     const bool headless = o.headless;

@@ -107,6 +107,10 @@ public:
         // LevelProgressKeeper at each level load, at most every 0.5 s while painting and at the
         // win; read once at start-up to restore the picture.
         static constexpr std::string_view LevelProgress = "LevelProgress"; // string, absent
+        // Daily calendar (DailyCalendar): the days claimed in the current round of the calendar
+        // and the time of the last claim, "<days> <seconds since 1970 UTC>"; absent: a fresh
+        // calendar.
+        static constexpr std::string_view DailyRewards = "DailyRewards"; // string, absent
     };
 };
 

@@ -18,6 +18,7 @@ struct RunStats {
     static inline int64_t soundsPlayed = 0;      // clips started on an audio source
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
+    static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
 
     static void Reset() {
         levelsWon = 0;
@@ -31,6 +32,7 @@ struct RunStats {
         soundsPlayed = 0;
         soundsDropped = 0;
         hapticsPlayed = 0;
+        dailyClaims = 0;
     }
 };
 

@@ -1,6 +1,7 @@
 #include "economy/EconomyState.h"
 
 #include "economy/CoinsManager.h"
+#include "economy/DailyRewardsScripts.h"
 
 namespace beadloom {
 
@@ -11,6 +12,7 @@ void EconomyState::Reset() {
     CoinsManager::OnReadyToLoadNextLevel.Clear();
     CoinsManager::OnShowCoinsUI.Clear();
     CoinsManager::OnHideCoinsUI.Clear();
+    DailyRewardsScripts::OnDailyRewardClosed.Clear();
 }
 
 } // namespace beadloom

@@ -2,7 +2,8 @@
 
 namespace beadloom {
 
-// The economy library's shared state: the class-level notification lists of CoinsManager.
+// The economy library's shared state: the class-level notification lists of CoinsManager and
+// DailyRewardsScripts.
 class EconomyState {
 public:
     EconomyState() = delete;

@@ -8,6 +8,7 @@
 #include "engine/Resources.h"
 #include "engine/Screen.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "engine/input/Input.h"
 #include "engine/physics/Physics.h"
 #include "engine/platform/Network.h"
@@ -20,6 +21,7 @@ namespace engine {
 
 void EngineState::Reset() {
     Time::ResetForTests();
+    WallClock::ResetForTests();
     Application::ResetForTests();
     Input::ResetForTests();
     Screen::SetSize(720, 1280);

@@ -353,6 +353,14 @@ void AutoPlayer::Update() {
     if (input == nullptr) {
         return;
     }
+    if (dailyTap && _visit == Visit::None && input->PendingFrames() == 0) {
+        if (const std::optional<glm::vec2> point = dailyTap()) {
+            Release();
+            engine::Debug::Log("AutoPlayer: taps the daily calendar at ({:.0f}, {:.0f})", point->x, point->y);
+            input->Tap(*point);
+            return;
+        }
+    }
     if (screenTap && input->PendingFrames() == 0) {
         if (const std::optional<glm::vec2> point = screenTap(_visit == Visit::None)) {
             Release();

@@ -90,6 +90,9 @@ public:
     float collectionChance = 0.3f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream
+    // The daily calendar's tap, when it wants one (a reward waits: open, claim, close; connected
+    // by the scene); asked every frame before screenTap, so a waiting reward is claimed before Play.
+    std::function<std::optional<glm::vec2>()> dailyTap;
     // True while something else has the screen (a video): the player lifts its finger and waits,
     // and the wait does not count as a level without progress.
     std::function<bool()> paused;

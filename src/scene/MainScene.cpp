@@ -17,6 +17,7 @@
 #include "scene/CoinsBuilder.h"
 #include "scene/CollectionBuilder.h"
 #include "scene/CollectionEntry.h"
+#include "scene/DailyRewardsBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -71,9 +72,13 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
+    const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
+    if (player != nullptr) {
+        player->dailyTap = daily.autoTap;
+    }
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;
         player->paused = [watcher]() { return watcher->VideoShowing(); };

@@ -25,6 +25,7 @@ public:
     void Read(const char* path, int& v, int = 0, int = 0) { At(path) = v; }
     void Read(const char* path, bool& v) { At(path) = v; }
     void Read(const char* path, std::vector<int>& v, int = 0, int = 0) { At(path) = v; }
+    void ReadAnyLength(const char* path, std::vector<int>& v) { At(path) = v; }
     void Read(const char* path, std::string& v) { At(path) = v; }
     void Read(const char* path, std::vector<std::string>& v) { At(path) = v; }
     void Read(const char* path, glm::vec2& v) { At(path) = {Shortest(v.x), Shortest(v.y)}; }
@@ -311,6 +312,31 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("collection.tileSpacing", c.tileSpacing, 0.0f, 500.0f);
     r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
     Visit(c.closeButton, "collection.closeButton", r);
+
+    auto& d = s.dailyRewards;
+    r.Read("dailyRewards.sortOrder", d.sortOrder, -1000, 1000);
+    // Checked by the daily-rewards builder (a bad list stops the scene): read at any length.
+    r.ReadAnyLength("dailyRewards.rewards", d.rewards);
+    r.Read("dailyRewards.title", d.title);
+    r.Read("dailyRewards.claimText", d.claimText);
+    r.Read("dailyRewards.backdrop", d.backdrop);
+    Visit(d.panel, "dailyRewards.panel", r);
+    r.Read("dailyRewards.titleFontSize", d.titleFontSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.daySize", d.daySize);
+    r.Read("dailyRewards.dayGap", d.dayGap, 0.0f, 500.0f);
+    r.Read("dailyRewards.daysTop", d.daysTop, 0.0f, 1920.0f);
+    r.Read("dailyRewards.dayFontSize", d.dayFontSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.rewardFontSize", d.rewardFontSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.availableColor", d.availableColor);
+    r.Read("dailyRewards.claimedColor", d.claimedColor);
+    r.Read("dailyRewards.lockedColor", d.lockedColor);
+    r.Read("dailyRewards.statusFontSize", d.statusFontSize, 1.0f, 500.0f);
+    Visit(d.claim, "dailyRewards.claim", r);
+    r.Read("dailyRewards.claimFontSize", d.claimFontSize, 1.0f, 500.0f);
+    Visit(d.close, "dailyRewards.close", r);
+    r.Read("dailyRewards.markerSize", d.markerSize, 1.0f, 500.0f);
+    r.Read("dailyRewards.markerColor", d.markerColor);
+    r.Read("dailyRewards.percentFontSize", d.percentFontSize, 1.0f, 500.0f);
 }
 
 } // namespace

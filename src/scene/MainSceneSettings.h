@@ -251,6 +251,36 @@ struct MainSceneSettings {
         UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
     } collection;
 
+    // The daily calendar's window, the start screen's marker and percentages.
+    struct DailyRewards {
+        int sortOrder = 5; // above the screens (4), below the coin counter (6): coins fly over it
+        // Coins of each day of the week; checked by the daily-rewards builder (a bad list stops
+        // the scene). A level pays its paintable pixels / coins.coinsDivider, about 30 to 60 coins
+        // on the shipped pictures: day 1 is worth about a level, the week grows by about half a
+        // level a day, and the 7th day, twice the 6th, is worth a dozen levels.
+        std::vector<int> rewards{50, 75, 100, 150, 200, 300, 600};
+        std::string title = "DAILY REWARDS";
+        std::string claimText = "CLAIM";
+        engine::Color backdrop = Rgba(0x3c2d5a99);
+        UiPlacement panel{{0.5f, 0.5f}, {960.0f, 1140.0f}, {0.0f, 40.0f}};
+        float titleFontSize = 84.0f;
+        glm::vec2 daySize{200.0f, 260.0f}; // the 7th day spans two columns and the gap between
+        float dayGap = 26.0f;
+        float daysTop = 220.0f; // from the panel's top to the first row
+        float dayFontSize = 36.0f;
+        float rewardFontSize = 44.0f;
+        engine::Color availableColor = Rgba(0x6fcf8eff);
+        engine::Color claimedColor = Rgba(0xe4dff0ff);
+        engine::Color lockedColor = Rgba(0xfff1e6ff);
+        float statusFontSize = 40.0f;
+        UiPlacement claim{{0.5f, 0.0f}, {520.0f, 160.0f}, {0.0f, 140.0f}};
+        float claimFontSize = 72.0f;
+        UiPlacement close{{1.0f, 1.0f}, {116.0f, 116.0f}, {-30.0f, -30.0f}};
+        float markerSize = 46.0f; // the new-reward dot on the calendar button
+        engine::Color markerColor = Rgba(0xff5a6eff);
+        float percentFontSize = 38.0f; // the percentages under the start screen's feature buttons
+    } dailyRewards;
+
     // Sound clips are resource names ("Sounds/Suck1"); seconds are scaled frame time.
     struct Sounds {
         float maxPitch = 1.5f;    // the suction pitch rises by 0.1 per pop while below this

@@ -214,6 +214,28 @@ void SettingsReader::Read(const char* path, std::vector<int>& value, int min, in
     });
 }
 
+void SettingsReader::ReadAnyLength(const char* path, std::vector<int>& value) {
+    const nlohmann::json* n = Find(path);
+    if (n == nullptr) {
+        return;
+    }
+    if (!n->is_array()) {
+        Error(path, "expected a list of whole numbers");
+        return;
+    }
+    std::vector<int> out;
+    for (const auto& e : *n) {
+        long long wide = 0;
+        std::string why;
+        if (!WholeNumber(e, -2147483647, 2147483647, wide, why)) {
+            Error(fmt::format("{}[{}]", path, out.size()), why);
+            return;
+        }
+        out.push_back(static_cast<int>(wide));
+    }
+    value = std::move(out);
+}
+
 void SettingsReader::Read(const char* path, std::vector<std::string>& value) {
     ReadList(path, value, "texts", [](const nlohmann::json& e, std::string& v, std::string& why) {
         if (!e.is_string()) {

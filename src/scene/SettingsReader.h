@@ -37,6 +37,9 @@ public:
     void Read(const char* path, std::vector<float>& value, float min = -1e30f, float max = 1e30f);
     void Read(const char* path, std::vector<int>& value, int min = -2147483647, int max = 2147483647);
     void Read(const char* path, std::vector<std::string>& value);
+    // Whole numbers of any range and any length, the empty list included: for a list whose rule
+    // its user checks (and reports) itself.
+    void ReadAnyLength(const char* path, std::vector<int>& value);
 
     // Warns "<file>: <key>: nothing reads this key" for each key no Read asked for (a whole
     // unknown section is one warning).

@@ -9,6 +9,7 @@
 #include "engine/Random.h"
 #include "engine/SceneManager.h"
 #include "engine/Time.h"
+#include "engine/WallClock.h"
 #include "gameplay/PelletSetup.h"
 #include "level/ImageGenerator.h"
 #include "level/ImagePixel.h"
@@ -34,7 +35,7 @@ constexpr int kFrames = 4500;
 // The hash of that run. The release and the sanitizer (Debug) builds agree on it. A change that
 // alters play on purpose (physics settings, a timing, the built-in player) changes it: check the
 // game still plays as intended, then put the printed value here in the same commit.
-constexpr uint64_t kGoldenHash = 0xcbcd74d2ecd9d5a2ull;
+constexpr uint64_t kGoldenHash = 0x658aabc305025873ull;
 
 // FNV-1a, 64 bits.
 class Hash {
@@ -70,6 +71,9 @@ protected:
         engine::DataFolder::SetOverride(data.Path());
         EXPECT_TRUE(engine::PrefsStore::Main().Open(data.Path() / "prefs.sqlite3"));
         engine::Random::InitState(seed);
+        // The built-in player claims the daily calendar's waiting day first; a fixed date keeps
+        // the run the same whatever day it is.
+        engine::WallClock::Set(*engine::WallClock::ParseIso8601("2026-06-01T12:00:00Z"));
 
         RunResult result;
         {

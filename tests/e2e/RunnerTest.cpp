@@ -35,7 +35,8 @@ TEST(Runner, BadOptionsExitWithCodeTwo) {
     for (const char* args :
          {"--bogus", "--frames", "--frames 0", "--frames ten", "--fixed-dt -1", "--seconds nan",
           "--headless --offscreen", "--screenshot-every 1", "--resources /nonexistent/folder", "--level",
-          "--level 0", "--level 1.5", "--level 100000"}) {
+          "--level 0", "--level 1.5", "--level 100000", "--now", "--now yesterday", "--now 2026-02-30T10:00",
+          "--now 1969-12-31T23:00Z"}) {
         EXPECT_EQ(RunBinary(args).exitCode, 2) << args;
     }
     // Values that do not fit are refused with their range, never truncated.
