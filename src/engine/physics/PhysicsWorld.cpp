@@ -215,7 +215,7 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.restAngularSpeed = 2.0f;
     s.restDelay = 0.15f;
     s.restWakeImpulse = 1.0f;
-    s.restMaxPenetration = 0.008f;
+    s.restMaxPenetration = 0.02f;
     return s;
 }
 
