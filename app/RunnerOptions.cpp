@@ -220,6 +220,9 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             if (s > kMaxSeconds) {
                 return fail(fmt::format("option {}: {} is out of range (at most {} s)", a, sv, kMaxSeconds));
             }
+            if (args[i + 1].empty()) {
+                return missing("seconds and a folder");
+            }
             o.screenshotEverySeconds = s;
             o.screenshotDir = args[++i];
         } else {

@@ -87,6 +87,6 @@ void BM_BuildLargeLevelTable(benchmark::State& state) {
 } // namespace
 
 BENCHMARK(BM_BuildLevelTable)->Unit(benchmark::kMillisecond);
-BENCHMARK(BM_BuildLargeLevelTable)->Arg(1000)->Arg(8000)->Unit(benchmark::kMillisecond);
+BENCHMARK(BM_BuildLargeLevelTable)->Arg(1000)->Arg(2000)->Arg(4000)->Arg(8000)->Unit(benchmark::kMillisecond);
 
 BENCHMARK_MAIN();

@@ -94,7 +94,11 @@ void ReadAdSettings(const nlohmann::json& object, const std::string& file, AdSet
     Reader r(object, file, "adSettings.");
     r.Bool("initializeOnLoad", ads.initializeOnLoad);
     if (const auto* v = r.Find("adInitializationOrder")) {
-        if (v->is_number_integer() && IsValidAdInitializationOrder(v->get<int>())) {
+        // An integer beyond int's range is refused as written, not wrapped into a valid code.
+        const bool inRange = v->is_number_unsigned() ? v->get<uint64_t>() <= 1000
+                                                     : v->is_number_integer() && v->get<int64_t>() >= 0 &&
+                                                           v->get<int64_t>() <= 1000;
+        if (inRange && IsValidAdInitializationOrder(v->get<int>())) {
             ads.adInitializationOrder = static_cast<AdInitializationOrder>(v->get<int>());
         } else {
             r.Bad("adInitializationOrder", "expected one of 161, 140, 273, 266, 84, 98");
@@ -118,7 +122,12 @@ bool MarkedAsSettings(const std::string& text) {
         return false; // cheap test before parsing
     }
     const nlohmann::json doc = nlohmann::json::parse(text, nullptr, false);
-    return doc.is_object() && doc.value("type", std::string()) == TidewellSettings::kResourceName;
+    if (!doc.is_object()) {
+        return false;
+    }
+    const auto type = doc.find("type");
+    return type != doc.end() && type->is_string() &&
+           type->get<std::string>() == TidewellSettings::kResourceName;
 }
 
 // Every settings document under the resource root: those named TidewellSettings (`byName`), or
@@ -169,6 +178,11 @@ TidewellSettings TidewellSettings::Parse(std::string_view text, const std::strin
     } catch (const nlohmann::json::parse_error& e) {
         engine::Debug::LogError("{}: line {}: the settings do not parse ({}); the defaults are used", file,
                                 LineOf(text, e.byte == 0 ? 0 : e.byte - 1), e.what());
+        return s;
+    } catch (const nlohmann::json::exception& e) {
+        // A number beyond the range of a double, for one.
+        engine::Debug::LogError("{}: the settings cannot be read ({}); the defaults are used", file,
+                                e.what());
         return s;
     }
     if (!doc.is_object()) {

@@ -32,7 +32,38 @@ Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::s
     : _levelIndex(levelIndex), _imageID(std::move(imageID)), _categoryID(std::move(categoryID)),
       _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
       _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
-      _levelColorGrid(std::move(levelColorGrid)) {}
+      _grid(std::make_shared<LazyGrid>()) {
+    _grid->grid = std::move(levelColorGrid);
+}
+
+Level::Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+             std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+             GridRows rows)
+    : _levelIndex(levelIndex), _imageID(std::move(imageID)), _categoryID(std::move(categoryID)),
+      _imageNameTag(std::move(imageNameTag)), _backgroundName(std::move(backgroundName)),
+      _floorColor(std::move(floorColor)), _progressBarColorString(std::move(progressBarColorString)),
+      _grid(std::make_shared<LazyGrid>()) {
+    _grid->rows = std::move(rows);
+}
+
+const ColorGrid& Level::LevelColorGrid() const {
+    static const ColorGrid empty;
+    if (!_grid) {
+        return empty;
+    }
+    LazyGrid& lazy = *_grid;
+    std::call_once(lazy.decoded, [&lazy] {
+        if (lazy.rows.count == 0) {
+            return;
+        }
+        lazy.grid.Reserve(GridCells);
+        for (size_t k = 0; k < lazy.rows.count; ++k) {
+            lazy.grid.AppendRow(lazy.rows.table->rows[lazy.rows.first + k]);
+        }
+        lazy.rows = {}; // the decoded grid no longer needs the document's text
+    });
+    return lazy.grid;
+}
 
 ColorGrid::ColorGrid(const std::vector<std::string>& cells) {
     Reserve(cells.size());

@@ -4,6 +4,8 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <memory>
+#include <mutex>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -51,9 +53,25 @@ private:
     std::vector<std::string> _other;
 };
 
+// The row strings of pictures' grids as written, for a whole table: `owner` keeps the text they
+// point into alive (the grid document's text), so the rows stay valid after the document is
+// reloaded or cleared. Filled while the table is built, read-only afterwards.
+struct GridRowTable {
+    std::shared_ptr<const void> owner;
+    std::vector<std::string_view> rows;
+};
+
+// One picture's rows in a GridRowTable: rows [first, first + count).
+struct GridRows {
+    std::shared_ptr<const GridRowTable> table;
+    size_t first = 0;
+    size_t count = 0;
+};
+
 // One level of the endless sequence: its number, picture, category, looks and the picture's
-// colour grid of 625 cells (row k / 25, column k mod 25). A value type; the record owns its own
-// copy of the grid.
+// colour grid of 625 cells (row k / 25, column k mod 25). A value type; the grid is immutable and
+// shared between copies. A record built from rows (the level table) decodes its grid on the first
+// call of LevelColorGrid, so building a table of thousands of levels touches no cell.
 //
 // The cell rules below are the one place that decides what a cell means. The picture grid, the
 // bead spawner and the palette all call them, so a colour always has as many beads as it has
@@ -70,6 +88,9 @@ public:
     Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
           std::string backgroundName, std::string floorColor, std::string progressBarColorString,
           ColorGrid levelColorGrid);
+    Level(int levelIndex, std::string imageID, std::string categoryID, std::string imageNameTag,
+          std::string backgroundName, std::string floorColor, std::string progressBarColorString,
+          GridRows rows);
 
     int LevelIndex() const { return _levelIndex; }
     const std::string& ImageID() const { return _imageID; }
@@ -79,10 +100,11 @@ public:
     // Colour strings as written in the data (no "#"); parse with ParseColorString.
     const std::string& FloorColor() const { return _floorColor; }
     const std::string& ProgressBarColorString() const { return _progressBarColorString; }
-    const ColorGrid& LevelColorGrid() const { return _levelColorGrid; }
+    // The grid's cells (decoded from the rows on the first call; thread-safe).
+    const ColorGrid& LevelColorGrid() const;
 
     // True for the record that lookups return when nothing matches.
-    bool IsEmpty() const { return _levelIndex == 0 && _levelColorGrid.empty(); }
+    bool IsEmpty() const { return _levelIndex == 0 && LevelColorGrid().empty(); }
 
     // "#" + text parsed as RRGGBB or RRGGBBAA (either case), each byte / 255; anything else gives
     // transparent black.
@@ -130,7 +152,13 @@ private:
     std::string _backgroundName;
     std::string _floorColor;
     std::string _progressBarColorString;
-    ColorGrid _levelColorGrid;
+    // Decoded once, under its own flag, then read-only: copies of a Level share it.
+    struct LazyGrid {
+        std::once_flag decoded;
+        GridRows rows;
+        ColorGrid grid;
+    };
+    std::shared_ptr<LazyGrid> _grid; // null for the empty record
 };
 
 } // namespace beadloom

@@ -5,6 +5,7 @@
 #include "engine/Debug.h"
 #include "engine/Resources.h"
 
+#include <memory>
 #include <utility>
 
 namespace beadloom {
@@ -35,39 +36,35 @@ void LevelsSO::BuildFromDocuments() {
     _leftOut.clear();
     const int count = XMLLoader::ReturnNumberOfLevels();
     _levels.reserve(static_cast<size_t>(count));
+    auto rowTable = std::make_shared<GridRowTable>();
+    rowTable->owner = XMLLoader::ColoredTextOwner();
+    rowTable->rows.reserve(static_cast<size_t>(count) * Level::GridSide);
+    XMLLoader::LevelAttributes a;
     for (int n = 1; n <= count; ++n) {
-        if (!XMLLoader::HasLevel(n)) {
+        if (!XMLLoader::ReturnLevelAttributes(n, a)) {
             engine::Debug::LogError("Level {} has no level element in the level document; left out", n);
             _leftOut[n] = "no level element in the level document";
             continue;
         }
-        std::string imageID = XMLLoader::ReturnStringAttribute(n, "image_id");
-        std::string categoryID = XMLLoader::ReturnStringAttribute(n, "col_name");
-        std::string imageName = XMLLoader::ReturnStringAttribute(n, "image_name");
-        std::string background = XMLLoader::ReturnStringAttribute(n, "background");
-        std::string floorColor = XMLLoader::ReturnStringAttribute(n, "background_color");
-        std::string progressColor = XMLLoader::ReturnStringAttribute(n, "pg_color");
-
-        if (!IsSafeName(imageID)) {
+        if (!IsSafeName(a.imageID)) {
             engine::Debug::LogWarning(
-                "Level {}: picture id \"{}\" is not a safe resource name; level left out", n, imageID);
-            _leftOut[n] = "picture id \"" + imageID + "\" is not a safe resource name";
+                "Level {}: picture id \"{}\" is not a safe resource name; level left out", n, a.imageID);
+            _leftOut[n] = "picture id \"" + a.imageID + "\" is not a safe resource name";
             continue;
         }
-        if (!background.empty() && !IsSafeName(background)) {
+        if (!a.background.empty() && !IsSafeName(a.background)) {
             engine::Debug::LogWarning("Level {}: background name \"{}\" is not a safe resource name; cleared",
-                                      n, background);
-            background.clear();
+                                      n, a.background);
+            a.background.clear();
         }
-
-        ColorGrid grid;
-        grid.Reserve(Level::GridCells);
-        for (const std::string_view row : XMLLoader::ColoredRowViews(imageID)) {
-            SplitRow(row, grid);
-        }
-        _levels.emplace_back(n, std::move(imageID), std::move(categoryID), std::move(imageName),
-                             std::move(background), std::move(floorColor), std::move(progressColor),
-                             std::move(grid));
+        // The rows are only located here (and rows without a row string reported); the cells are
+        // decoded when the level is first used.
+        const auto& views = XMLLoader::ColoredRowViews(a.imageID);
+        const GridRows rows{rowTable, rowTable->rows.size(), views.size()};
+        rowTable->rows.insert(rowTable->rows.end(), views.begin(), views.end());
+        _levels.emplace_back(n, std::move(a.imageID), std::move(a.categoryID), std::move(a.imageName),
+                             std::move(a.background), std::move(a.floorColor), std::move(a.progressColor),
+                             rows);
     }
 }
 

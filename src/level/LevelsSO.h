@@ -20,7 +20,8 @@ namespace beadloom {
 // number answer with the empty record like any other missing level. A background name that is not
 // safe is cleared with a warning and the level keeps playing without a background.
 //
-// Building costs one pass over each document (the reader indexes both by id).
+// Building costs one pass over each document (the reader indexes both by id) and decodes no cell:
+// each record decodes its grid on first use (Level::LevelColorGrid).
 class LevelsSO {
 public:
     // Empties the table, loads XMLs/levels and XMLs/gridscl into XMLLoader, then builds from them.

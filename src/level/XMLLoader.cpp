@@ -24,7 +24,9 @@ struct ReaderState {
     pugi::xml_document collectionsDocument;
     // The text each document was parsed from, in place: the documents' strings point into it.
     std::string levelsText;
-    std::string coloredText;
+    // Shared with the level records whose grids are not decoded yet (Level's GridRows), so a
+    // reload or Clear never pulls the text from under them.
+    std::shared_ptr<std::string> coloredText = std::make_shared<std::string>();
     std::string collectionsText;
     std::vector<std::string> coloredRows;
     std::vector<std::string_view> coloredRowViews;
@@ -169,27 +171,27 @@ private:
     // The end of an attribute value opened by `quote` at _p: the position of the closing quote,
     // or npos when the value holds anything the full parser would rewrite or refuse.
     size_t ValueEnd(char quote) const {
-        constexpr uint64_t ones = 0x0101010101010101ULL;
-        constexpr uint64_t highs = 0x8080808080808080ULL;
-        const auto hasByte = [](uint64_t x, unsigned char c) {
-            const uint64_t y = x ^ (ones * c);
-            return (y - ones) & ~y & highs;
-        };
+        // Sixteen bytes at a time (a vector of the compiler's, SSE2 or NEON): a block without a
+        // special byte is skipped; the block holding one is read bytewise.
+        using Block = unsigned char __attribute__((vector_size(16)));
+        const Block quotes = Block{} + static_cast<unsigned char>(quote);
+        const Block lt = Block{} + static_cast<unsigned char>('<');
+        const Block amp = Block{} + static_cast<unsigned char>('&');
+        const Block space = Block{} + static_cast<unsigned char>(0x20);
         size_t i = _p;
         while (i < _s.size()) {
-            // Whole words without a special byte are skipped; the word holding one is read bytewise.
-            while (i + 8 <= _s.size()) {
-                uint64_t word = 0;
-                std::memcpy(&word, _s.data() + i, 8);
-                const uint64_t special = hasByte(word, static_cast<unsigned char>(quote)) |
-                                         hasByte(word, '<') | hasByte(word, '&') |
-                                         ((word - ones * 0x20) & ~word & highs);
-                if (special != 0) {
+            while (i + 16 <= _s.size()) {
+                Block block;
+                std::memcpy(&block, _s.data() + i, 16);
+                const auto special = (block == quotes) | (block == lt) | (block == amp) | (block < space);
+                uint64_t halves[2];
+                std::memcpy(halves, &special, 16);
+                if ((halves[0] | halves[1]) != 0) {
                     break;
                 }
-                i += 8;
+                i += 16;
             }
-            const size_t stop = std::min(i + 8, _s.size());
+            const size_t stop = std::min(i + 16, _s.size());
             for (; i < stop; ++i) {
                 const char c = _s[i];
                 if (c == quote) {
@@ -341,7 +343,7 @@ bool ScanGridDocument() {
     ReaderState& state = State();
     state.scannedRows.clear();
     state.scannedGrids.clear();
-    GridScanner scanner(state.coloredText);
+    GridScanner scanner(*state.coloredText);
     state.gridsScanned = scanner.Scan(state.scannedRows, state.scannedGrids);
     if (!state.gridsScanned) {
         state.scannedRows.clear();
@@ -426,11 +428,14 @@ bool XMLLoader::LoadColoredXML(std::string_view path) {
     state.scannedRows.clear();
     state.scannedGrids.clear();
     state.coloredDocument.reset();
-    if (!ReadDocumentText(state.coloredText, path)) {
+    if (state.coloredText.use_count() > 1) {
+        state.coloredText = std::make_shared<std::string>(); // level records still read the old text
+    }
+    if (!ReadDocumentText(*state.coloredText, path)) {
         return false;
     }
     // The grid document is by far the largest: read its plain layout without building a tree.
-    return ScanGridDocument() || ParseDocument(state.coloredDocument, state.coloredText, path);
+    return ScanGridDocument() || ParseDocument(state.coloredDocument, *state.coloredText, path);
 }
 
 bool XMLLoader::LoadCollectionsXML(std::string_view path) {
@@ -446,10 +451,11 @@ void XMLLoader::Clear() {
     State().levelsDocument.reset();
     State().coloredDocument.reset();
     State().collectionsDocument.reset();
-    for (std::string* text : {&State().levelsText, &State().coloredText, &State().collectionsText}) {
+    for (std::string* text : {&State().levelsText, &State().collectionsText}) {
         text->clear();
         text->shrink_to_fit();
     }
+    State().coloredText = std::make_shared<std::string>();
     State().coloredRows.clear();
     State().coloredRowViews.clear();
     State().levelsById.clear();
@@ -479,6 +485,20 @@ std::string XMLLoader::ReturnStringAttribute(int levelIndex, std::string_view at
     }
     // pugixml looks attributes up by NUL-terminated name.
     return level.attribute(std::string(attribute).c_str()).value();
+}
+
+bool XMLLoader::ReturnLevelAttributes(int levelIndex, LevelAttributes& out) {
+    const pugi::xml_node level = FindLevel(levelIndex);
+    if (!level) {
+        return false;
+    }
+    out.imageID = level.attribute("image_id").value();
+    out.categoryID = level.attribute("col_name").value();
+    out.imageName = level.attribute("image_name").value();
+    out.background = level.attribute("background").value();
+    out.floorColor = level.attribute("background_color").value();
+    out.progressColor = level.attribute("pg_color").value();
+    return true;
 }
 
 const std::vector<std::string_view>& XMLLoader::ColoredRowViews(std::string_view gridID) {
@@ -511,6 +531,10 @@ const std::vector<std::string_view>& XMLLoader::ColoredRowViews(std::string_view
         rows.emplace_back(first.value());
     }
     return rows;
+}
+
+std::shared_ptr<const void> XMLLoader::ColoredTextOwner() {
+    return State().coloredText;
 }
 
 void XMLLoader::LoadColoredImage(std::string_view gridID) {

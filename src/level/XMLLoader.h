@@ -1,5 +1,6 @@
 #pragma once
 
+#include <memory>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -54,6 +55,22 @@ public:
     // The same rows as LoadColoredImage finds (with the same warnings), as views into the grid
     // document: valid until the next LoadColoredXML or Clear, and reused by the next call.
     static const std::vector<std::string_view>& ColoredRowViews(std::string_view gridID);
+    // Keeps the text those views point into alive for as long as the handle is held, past the next
+    // LoadColoredXML or Clear.
+    static std::shared_ptr<const void> ColoredTextOwner();
+
+    // The six attributes of a level element ("" for each one it lacks).
+    struct LevelAttributes {
+        std::string imageID;
+        std::string categoryID;
+        std::string imageName;
+        std::string background;
+        std::string floorColor;
+        std::string progressColor;
+    };
+    // The attributes of the first level element whose id is the decimal text of levelIndex; false
+    // (nothing logged) when there is none. One lookup for all six.
+    static bool ReturnLevelAttributes(int levelIndex, LevelAttributes& out);
 
     // One collection element of the collections document.
     struct CollectionInfo {

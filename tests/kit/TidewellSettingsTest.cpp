@@ -63,6 +63,9 @@ TEST_F(TidewellSettingsTest, ProblemsNameTheFileLineOrFieldAndKeepDefaults) {
         {R"({"logLevel": "Loud"})", "logLevel: expected None, Error, Warning, Info or Debug"},
         {R"({"initializationDelay": -1})", "initializationDelay: expected a number of seconds"},
         {R"({"adSettings": {"adInitializationOrder": 85}})", "adSettings.adInitializationOrder"},
+        // 2^32 + 161: refused as written, not wrapped to the valid 161.
+        {R"({"adSettings": {"adInitializationOrder": 4294967457}})", "adSettings.adInitializationOrder"},
+        {R"({"initializationDelay": 1e400})", "the settings cannot be read"},
         {R"({"sdkKey": "short"})", "sdkKey: the key is not 86 letters"},
         {R"({"attributionApiKey": "UPPER_CASE_KEY_123"})", "attributionApiKey: the key is not 18"},
         {R"({"attributionSecret": "xyz"})", "attributionSecret: the key is not 32 hexadecimal digits"},
@@ -79,6 +82,16 @@ TEST_F(TidewellSettingsTest, ProblemsNameTheFileLineOrFieldAndKeepDefaults) {
     log->Clear();
     TidewellSettings::Parse(R"({"logLevl": "Info"})", "f.json");
     EXPECT_TRUE(log->Contains(LogLevel::Warning, "f.json: logLevl: nothing reads this key"));
+}
+
+// The search by "type" reads every JSON document under the root: one whose "type" is not a string
+// is simply not the settings.
+TEST_F(TidewellSettingsTest, SearchByTypeSkipsDocumentsWhoseTypeIsNotAString) {
+    WriteResource("Settings/Other.json", R"({"type": 5, "note": "TidewellSettings"})");
+    WriteSettings(R"("gameId": "found")", "Settings/Renamed.json");
+    const TidewellSettings* s = TidewellSettings::Instance();
+    ASSERT_NE(s, nullptr);
+    EXPECT_EQ(s->gameId, "found");
 }
 
 TEST_F(TidewellSettingsTest, RewardedPlaceFollowsTheOrderCode) {

@@ -134,6 +134,21 @@ TEST_F(LevelsSOTest, LeadingCommaRowsOf24ColoursGive625Cells) {
     EXPECT_EQ(_table.ReturnLevelOfIndex(2).LevelColorGrid()[75], "123456ff");
 }
 
+TEST_F(LevelsSOTest, GridsDecodedAfterTheDocumentsChangeReadTheTextTheTableWasBuiltFrom) {
+    Build("good");
+    // Records whose grids were never read, kept past a rebuild from other documents and a Clear.
+    std::vector<Level> kept = _table.Levels();
+    Build("bad");
+    XMLLoader::Clear();
+    _table = LevelsSO();
+    ASSERT_EQ(kept.size(), 3u);
+    const auto& grid = kept[0].LevelColorGrid();
+    ASSERT_EQ(grid.size(), 625u);
+    EXPECT_EQ(grid[1], "00aa00ff");
+    EXPECT_EQ(grid[624], "ff0000ff");
+    EXPECT_EQ(kept[1].LevelColorGrid()[75], "123456ff");
+}
+
 TEST_F(LevelsSOTest, LookupsReturnFirstMatchOrTheEmptyRecord) {
     Build("good");
     // Levels 1 and 3 share a picture: the lower level number wins.
