@@ -164,8 +164,8 @@ std::vector<unsigned char> MakePng(uint32_t width, uint32_t height, std::vector<
 
 } // namespace
 
-// The decoder reserves what a chunk declares and inflates without a limit: a PNG is decoded only
-// when its chunks fit in the file and its data inflates to no more than its header's scanlines.
+// Only PNG is decoded. The decoder reserves what a chunk declares and inflates without a limit: a PNG is
+// decoded only when its chunks fit in the file and its data inflates to no more than its header's scanlines.
 TEST(Texture, PngsThatWouldAllocatePastTheirPictureAreRefused) {
     const std::vector<unsigned char> twoByTwo(2 * (1 + 2 * 4), 0x7f);
     struct Case {
@@ -181,6 +181,8 @@ TEST(Texture, PngsThatWouldAllocatePastTheirPictureAreRefused) {
         {"4 MB of scanlines for a 2 x 2 picture", MakePng(2, 2, std::vector<unsigned char>(4 << 20, 0)),
          "does not inflate"},
         {"too wide", MakePng(5000, 1, zeroFilters), "more than 4096"},
+        // A binary PNM header that the system decoder reads past the end of.
+        {"not a PNG", {'P', '6', '8', '9', '\r', '6', '6', '\f', '8', '8', '8', '?', '2'}, "not a PNG file"},
     };
     for (const Case& c : cases) {
         LogCapture log;

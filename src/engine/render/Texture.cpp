@@ -68,12 +68,13 @@ uint64_t PngRawBytes(uint64_t width, uint64_t height, unsigned depth, unsigned c
 // decoded only when every chunk lies inside the file, the header is at most kMaxImageSide on a
 // side, and the image data inflates to no more than the header's scanlines (checked by inflating
 // into a buffer of exactly that size). The decode then allocates at most the file size plus a
-// few times the picture's own size. "" when the file may be decoded, else the reason. Files
-// that are not PNG are left to stb_image (their allocations follow the checked dimensions).
+// few times the picture's own size. "" when the file may be decoded, else the reason. Only PNG
+// is decoded: every image the game loads is one, and the other readers of the system's
+// stb_image are not safe on damaged input (its PNM reader reads past the buffer).
 std::string CheckPng(const std::vector<unsigned char>& bytes, int maxSide) {
     static constexpr unsigned char kSignature[8] = {0x89, 'P', 'N', 'G', '\r', '\n', 0x1a, '\n'};
     if (bytes.size() < 8 || !std::equal(kSignature, kSignature + 8, bytes.begin())) {
-        return {};
+        return "not a PNG file";
     }
     uint64_t at = 8;
     uint64_t rawBytes = 0;
@@ -156,6 +157,14 @@ std::shared_ptr<Texture> Texture::FromEncoded(const std::vector<unsigned char>& 
     int w = 0;
     int h = 0;
     int channels = 0;
+    if (bytes.empty()) {
+        Debug::LogWarning("Texture: image \"{}\" could not be decoded: empty file", name);
+        return nullptr;
+    }
+    if (const std::string problem = CheckPng(bytes, kMaxImageSide); !problem.empty()) {
+        Debug::LogWarning("Texture: image \"{}\" is not decoded: {}", name, problem);
+        return nullptr;
+    }
     // stb_image checks its reads against the buffer; the size check keeps a damaged header from
     // asking for gigabytes before the pixel data turns out to be missing.
     if (!bytes.empty() && bytes.size() <= static_cast<size_t>(std::numeric_limits<int>::max()) &&
@@ -169,16 +178,9 @@ std::shared_ptr<Texture> Texture::FromEncoded(const std::vector<unsigned char>& 
         Debug::LogWarning("Texture: image \"{}\" is too large a file", name);
         return nullptr;
     }
-    if (const std::string problem = CheckPng(bytes, kMaxImageSide); !problem.empty()) {
-        Debug::LogWarning("Texture: image \"{}\" is not decoded: {}", name, problem);
-        return nullptr;
-    }
-    stbi_uc* data = bytes.empty() ? nullptr
-                                  : stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w,
-                                                          &h, &channels, 4);
+    stbi_uc* data = stbi_load_from_memory(bytes.data(), static_cast<int>(bytes.size()), &w, &h, &channels, 4);
     if (data == nullptr || w <= 0 || h <= 0) {
-        Debug::LogWarning("Texture: image \"{}\" could not be decoded: {}", name,
-                          bytes.empty() ? "empty file" : stbi_failure_reason());
+        Debug::LogWarning("Texture: image \"{}\" could not be decoded: {}", name, stbi_failure_reason());
         if (data != nullptr) {
             stbi_image_free(data);
         }

@@ -39,8 +39,8 @@ public:
     static std::shared_ptr<Texture> Load(std::string_view name, TextureOptions options = {});
     // Largest width or height FromEncoded decodes.
     static constexpr int kMaxImageSide = 4096;
-    // Decodes PNG (or any format stb_image reads) bytes; `name` is used in messages. An image
-    // larger than kMaxImageSide on a side is refused before any pixel is decoded.
+    // Decodes PNG bytes (anything else is refused with a warning); `name` is used in messages. An
+    // image larger than kMaxImageSide on a side is refused before any pixel is decoded.
     static std::shared_ptr<Texture> FromEncoded(const std::vector<unsigned char>& bytes,
                                                 std::string_view name, TextureOptions options = {});
     // A width x height texture filled with one colour.
