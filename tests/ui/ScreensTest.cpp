@@ -191,8 +191,8 @@ TEST_F(Screens, ThePlainClaimOfTheLevelsKindShowsAfterItsOwnDelay) {
     engine::GameObject& collections = scene->CreateGameObject("CollectionsButton", &panel);
     updates->nextButton = &next;
     updates->collectionsButton = &collections;
-    for (auto [button, fade] :
-         {std::pair{&next, &updates->nextButtonFade}, std::pair{&collections, &updates->collectionsButtonFade}}) {
+    for (auto [button, fade] : {std::pair{&next, &updates->nextButtonFade},
+                                std::pair{&collections, &updates->collectionsButtonFade}}) {
         auto& delayed = screens[5]->AddComponent<FadeInAfterSeconds>();
         delayed.showAfterSeconds = 1.0f;
         delayed.buttonImage = button;
