@@ -432,7 +432,7 @@ struct MainSceneSettings {
         int tapsToOpen = 5;
         float tapWindow = 2.0f; // seconds between two taps on the version
         int sortOrder = 30;
-        UiPlacement panel{{0.5f, 0.5f}, {920.0f, 1600.0f}, {0.0f, 0.0f}};
+        UiPlacement panel{{0.5f, 0.5f}, {920.0f, 1760.0f}, {0.0f, 0.0f}};
         float fontSize = 44.0f;
         float rowHeight = 120.0f;
         engine::Color backdrop = Rgba(0x2a203880);
