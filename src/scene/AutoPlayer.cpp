@@ -201,7 +201,12 @@ bool AutoPlayer::EconomyStep(double now) {
         if (const auto buy = economy.affordableBuy()) {
             engine::Debug::Log("AutoPlayer: buys an upgrade at ({:.0f}, {:.0f})", buy->x, buy->y);
             input->Tap(*buy);
+        } else if (const auto video = VideoUpgradeOnce()) {
+            engine::Debug::Log("AutoPlayer: buys an upgrade with a video at ({:.0f}, {:.0f})", video->x,
+                               video->y);
+            input->Tap(*video);
         } else if (const auto close = economy.closeButton()) {
+            _videoTried = false;
             input->Tap(*close);
             _trip = false;
         }
@@ -238,6 +243,18 @@ bool AutoPlayer::EconomyStep(double now) {
         _tripLevel = _levelLoads;
     }
     return _trip;
+}
+
+std::optional<glm::vec2> AutoPlayer::VideoUpgradeOnce() {
+    if (_videoTried || !economy.videoBuy) {
+        return std::nullopt;
+    }
+    _videoTried = true;
+    const auto video = economy.videoBuy();
+    if (!video || economyRandom.NextValue() >= videoUpgradeChance) {
+        return std::nullopt;
+    }
+    return video;
 }
 
 bool AutoPlayer::UseBoosterSometimes() {
