@@ -447,6 +447,14 @@ void AutoPlayer::Update() {
     if (input == nullptr) {
         return;
     }
+    // A video has the screen: taps now would land on it or be lost, and no wait counts meanwhile.
+    if (paused && paused()) {
+        Release();
+        const double now = engine::Time::TimeSinceStart();
+        _lastProgressTime = now;
+        _tripSince = now;
+        return;
+    }
     // The upgrades window, when it shows, goes first: it covers every button below it.
     if (economy.windowOpen && economy.windowOpen() && EconomyStep(engine::Time::TimeSinceStart())) {
         return;
@@ -476,12 +484,6 @@ void AutoPlayer::Update() {
     if (_phase == Phase::Idle) {
         return;
     }
-    if (paused && paused()) {
-        Release();
-        _lastProgressTime = now;
-        return;
-    }
-
     // Progress watch: any change of the unassigned pixels counts.
     const int remaining = static_cast<int>(GameData::unpaintedPixelsGenerated.size());
     if (remaining != _lastRemaining) {
