@@ -3,6 +3,10 @@
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <cfloat>
+#include <cmath>
+#include <utility>
 #include <vector>
 
 namespace {
@@ -20,26 +24,63 @@ btVector3 BruteForce(const std::vector<btVector3>& points, const btVector3& scal
 
 } // namespace
 
-// The four-wide support function agrees with a plain loop for every point count (whole groups of
-// four and padded ones), at any scaling, and on ties (a cube's faces) returns the first point.
+// The support function (a four-wide scan for few points, a climb over the hull's edges for many)
+// agrees with a plain loop for every point count (whole groups of four and padded ones; clouds
+// with inner points, points all on a sphere, a flat ring), at any scaling, along the axes and the
+// cell borders of the climb's start table, and on ties (a cube's faces) the scan returns the
+// first point.
 TEST(TightConvexHullShape, SupportMatchesAPlainLoopForEveryCountAndScaling) {
     engine::Random random(7);
     const auto next = [&] { return static_cast<float>(random.NextRange(-1000, 1001)) / 1000.0f; };
-    for (int count : {4, 5, 7, 8, 13, 42}) {
+    enum class Cloud { Cube, Sphere, Ring };
+    for (const auto& [count, cloud] : std::vector<std::pair<int, Cloud>>{{4, Cloud::Cube},
+                                                                         {5, Cloud::Cube},
+                                                                         {7, Cloud::Cube},
+                                                                         {8, Cloud::Cube},
+                                                                         {13, Cloud::Cube},
+                                                                         {16, Cloud::Sphere},
+                                                                         {42, Cloud::Cube},
+                                                                         {42, Cloud::Sphere},
+                                                                         {200, Cloud::Sphere},
+                                                                         {24, Cloud::Ring}}) {
         std::vector<btVector3> points;
         for (int i = 0; i < count; ++i) {
-            points.emplace_back(next(), next(), next());
+            btVector3 p(next(), next(), next());
+            if (cloud == Cloud::Sphere) {
+                p = p.fuzzyZero() ? btVector3(1, 0, 0) : p.normalized();
+            } else if (cloud == Cloud::Ring) {
+                const float a = 6.2831853f * static_cast<float>(i) / static_cast<float>(count);
+                p = btVector3(std::cos(a), 0.0f, std::sin(a));
+            }
+            points.push_back(p);
+        }
+        std::vector<btVector3> directions;
+        for (int k = 0; k < 300; ++k) {
+            directions.emplace_back(next(), next(), next());
+        }
+        for (float a : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+            for (float b : {-1.0f, -0.5f, 0.0f, 0.5f, 1.0f}) {
+                directions.emplace_back(1.0f, a, b);
+                directions.emplace_back(a, -1.0f, b);
+                directions.emplace_back(a, b, 1.0f);
+            }
         }
         engine::TightConvexHullShape shape(&points[0].x(), count, sizeof(btVector3));
         for (const btVector3& scaling : {btVector3(1, 1, 1), btVector3(2, 0.5f, 1.5f)}) {
             shape.setLocalScaling(scaling);
-            for (int k = 0; k < 50; ++k) {
-                const btVector3 d(next(), next(), next());
-                SCOPED_TRACE(testing::Message() << count << " points, direction " << k);
+            for (size_t k = 0; k < directions.size(); ++k) {
+                const btVector3& d = directions[k];
+                SCOPED_TRACE(testing::Message() << count << " points of cloud " << static_cast<int>(cloud)
+                                                << ", direction " << k);
                 const btVector3 got = shape.localGetSupportingVertexWithoutMargin(d);
                 const btVector3 want = BruteForce(points, scaling, d);
                 EXPECT_FLOAT_EQ(got.dot(d), want.dot(d));
-                EXPECT_LT((got - want).length(), 1e-5f);
+                // One of the points (the climb may return another of equals).
+                float nearest = FLT_MAX;
+                for (const btVector3& p : points) {
+                    nearest = std::min(nearest, (got - p * scaling).length());
+                }
+                EXPECT_LT(nearest, 1e-5f);
             }
         }
     }
