@@ -91,4 +91,17 @@ TEST(TightConvexHullShape, SupportMatchesAPlainLoopForEveryCountAndScaling) {
     engine::TightConvexHullShape box(&cube[0].x(), 8, sizeof(btVector3));
     EXPECT_EQ(box.localGetSupportingVertexWithoutMargin(btVector3(0, 1, 0)), btVector3(-1, 1, -1));
     EXPECT_EQ(box.localGetSupportingVertexWithoutMargin(btVector3(1, 0, 0)), btVector3(1, -1, -1));
+    // The climb too returns the first of equals (play must not depend on which path runs): the
+    // cube's corners after inner points, enough of them to climb.
+    std::vector<btVector3> climbed;
+    for (int i = 0; i < 10; ++i) {
+        climbed.emplace_back(next() * 0.5f, next() * 0.5f, next() * 0.5f);
+    }
+    climbed.insert(climbed.end(), cube.begin(), cube.end());
+    engine::TightConvexHullShape many(&climbed[0].x(), static_cast<int>(climbed.size()), sizeof(btVector3));
+    for (const btVector3& d :
+         {btVector3(0, 1, 0), btVector3(0, -1, 0), btVector3(1, 0, 0), btVector3(-1, 0, 0),
+          btVector3(0, 0, 1), btVector3(0, 0, -1), btVector3(1, 1, 0)}) {
+        EXPECT_EQ(many.localGetSupportingVertexWithoutMargin(d), BruteForce(climbed, btVector3(1, 1, 1), d));
+    }
 }

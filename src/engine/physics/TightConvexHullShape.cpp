@@ -141,15 +141,16 @@ int TightConvexHullShape::Climb(float dx, float dy, float dz, float& distance) c
     int at = _start[static_cast<size_t>(CellOf(dx, dy, dz))];
     float best = _xs[static_cast<size_t>(at)] * dx + _ys[static_cast<size_t>(at)] * dy +
                  _zs[static_cast<size_t>(at)] * dz;
-    // Each move is to a strictly farther point, so the walk ends; on a convex hull a point with
-    // no farther neighbour is a farthest point.
+    // Each move is to a farther point, or to an equally far one of a lower index, so the walk
+    // ends; on a convex hull a point with no farther neighbour is a farthest point, and moving
+    // along equally far ones ends, as the scan does, on the first of them.
     for (;;) {
         int next = at;
         const int end = _firstNeighbour[static_cast<size_t>(at) + 1];
         for (int k = _firstNeighbour[static_cast<size_t>(at)]; k < end; ++k) {
             const auto j = static_cast<size_t>(_neighbours[static_cast<size_t>(k)]);
             const float d = _xs[j] * dx + _ys[j] * dy + _zs[j] * dz;
-            if (d > best) {
+            if (d > best || (d == best && static_cast<int>(j) < next)) {
                 best = d;
                 next = static_cast<int>(j);
             }
