@@ -12,12 +12,8 @@ namespace engine {
 // step) and smaller groups of touching bodies, which can then sleep independently.
 //
 // Its support function (the farthest point along a direction, which GJK asks for a few dozen
-// times per contact pair and step) climbs the hull for hulls of many points: it starts from the
-// point farthest along the nearest of a few dozen precomputed directions and moves along hull
-// edges to a farther neighbour until none is farther, which on a convex hull is the farthest
-// point, after visiting a handful of points instead of all. Small hulls (and flat ones, which have
-// no solid hull to climb) scan four points at a time over a copy of the points laid out by
-// coordinate; Bullet's own loop, as Debian builds it, takes one point at a time. The shape
+// times per contact pair and step) runs four points at a time over a copy of the points laid
+// out by coordinate; Bullet's own loop, as Debian builds it, takes one point at a time. The shape
 // reports itself as a custom polyhedral type so that Bullet's collision code calls this support
 // function instead of its built-in loop for hulls; it is otherwise handled as a hull.
 // The points must not change after construction.
@@ -32,30 +28,13 @@ public:
     const char* getName() const override { return "TightConvexHull"; }
 
 private:
-    // The index of the point farthest along (dx, dy, dz), and its distance. The scan returns the
-    // first of equals; the climb returns one of them.
+    // The index of the point farthest along (dx, dy, dz) (the first of equals), and its distance.
     int Farthest(float dx, float dy, float dz, float& distance) const;
-    int Scan(float dx, float dy, float dz, float& distance) const;
-    int Climb(float dx, float dy, float dz, float& distance) const;
-    // Builds the neighbours and the start table; leaves them empty where the points have no
-    // solid hull.
-    void BuildClimb(int numPoints);
-
-    // Cells of the start table: each of the six faces of a cube around the origin split into
-    // kCells x kCells squares; a direction falls in the cell its ray crosses.
-    static constexpr int kCells = 8;
-    static int CellOf(float dx, float dy, float dz);
 
     // x, y and z of every point, each padded to a multiple of four with copies of the first point.
     std::vector<float> _xs;
     std::vector<float> _ys;
     std::vector<float> _zs;
-    // Hull edges as lists of neighbouring point indices: point i's are
-    // _neighbours[_firstNeighbour[i] .. _firstNeighbour[i + 1]). Empty: scan instead.
-    std::vector<int> _firstNeighbour;
-    std::vector<int> _neighbours;
-    // The point farthest along the centre of each cell (6 * kCells * kCells).
-    std::vector<int> _start;
 };
 
 } // namespace engine
