@@ -34,6 +34,7 @@
 #include "level/ContentCheck.h"
 #include "level/XMLLoader.h"
 #include "scene/GameScenes.h"
+#include "scene/PlayInvariants.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
@@ -103,6 +104,8 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["claims"] = beadloom::RunStats::claims;
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
     j["daily_claims"] = beadloom::RunStats::dailyClaims;
+    j["coins_awarded"] = beadloom::RunStats::coinsAwarded;
+    j["coins_spent"] = beadloom::RunStats::coinsSpent;
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();
     j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();
@@ -248,6 +251,7 @@ int main(int argc, char** argv) {
     services.haptics = haptics.get();
     services.autoplay = o.autoplay;
     services.adEarlyClose = o.adEarlyClose;
+    services.monkey = o.monkey;
     services.window = window.get();
     services.renderer = renderer.get();
     // The publisher kit's ad network is the local one, seeded like the rest of the run.
@@ -351,6 +355,11 @@ int main(int argc, char** argv) {
     record.coins = prefs.GetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Coins),
                                 beadloom::PlayerData::DefaultInt(beadloom::PlayerData::PLAYERDATA::Coins));
 
+    if (std::string detail;
+        o.monkey && !engine::Application::QuitRequested() && !beadloom::PlayInvariants::LogClean(&detail)) {
+        // Nothing the random player does is meant to go wrong: any warning or error is a fault.
+        beadloom::PlayInvariants::Broken("log", detail);
+    }
     bool ok = screenshotsOk;
     if (o.report) {
         ok = WriteReport(o, record) && ok;

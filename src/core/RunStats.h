@@ -19,6 +19,8 @@ struct RunStats {
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
     static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
+    static inline int64_t coinsAwarded = 0;      // coins the coin manager added to the balance
+    static inline int64_t coinsSpent = 0;        // coins the coin manager took from the balance
 
     static void Reset() {
         levelsWon = 0;
@@ -33,6 +35,8 @@ struct RunStats {
         soundsDropped = 0;
         hapticsPlayed = 0;
         dailyClaims = 0;
+        coinsAwarded = 0;
+        coinsSpent = 0;
     }
 };
 
