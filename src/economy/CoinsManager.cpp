@@ -158,7 +158,8 @@ void CoinsManager::Award(int coinsToAward, float needleMultiplier, bool isBoostA
     _playerCoins = SaturatedAdd(_playerCoins, amount, "an award");
     RunStats::coinsAwarded += static_cast<int64_t>(_playerCoins) - before;
     // Logged before the store: a run killed between the two leaves either balance of this line.
-    engine::Debug::Log("Coins: award of {} (balance {} -> {})", amount, before, _playerCoins);
+    engine::Debug::Log("Coins: award of {} (balance {} -> {}){}", amount, before, _playerCoins,
+                       shouldDivide ? " for a level" : "");
     // Kept at once, so the award survives the game being closed before the fly-up stores it.
     engine::PrefsStore::Main().SetInt(PlayerData::Keys::PendingCoins, _playerCoins);
     EventsManager::OnSendSound("SpawnCoins");
