@@ -103,6 +103,8 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["coins"] = r.coins;
     j["claims"] = beadloom::RunStats::claims;
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
+    j["upgrades_bought"] = beadloom::RunStats::upgradesBought;
+    j["boosters_used"] = beadloom::RunStats::boostersUsed;
     j["daily_claims"] = beadloom::RunStats::dailyClaims;
     j["coins_awarded"] = beadloom::RunStats::coinsAwarded;
     j["coins_spent"] = beadloom::RunStats::coinsSpent;

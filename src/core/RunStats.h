@@ -18,6 +18,8 @@ struct RunStats {
     static inline int64_t soundsPlayed = 0;      // clips started on an audio source
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
+    static inline int64_t upgradesBought = 0;    // upgrade levels bought, with coins or a video
+    static inline int64_t boostersUsed = 0;      // boosters started after a video
     static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
     static inline int64_t coinsAwarded = 0;      // coins the coin manager added to the balance
     static inline int64_t coinsSpent = 0;        // coins the coin manager took from the balance
@@ -34,6 +36,8 @@ struct RunStats {
         soundsPlayed = 0;
         soundsDropped = 0;
         hapticsPlayed = 0;
+        upgradesBought = 0;
+        boostersUsed = 0;
         dailyClaims = 0;
         coinsAwarded = 0;
         coinsSpent = 0;

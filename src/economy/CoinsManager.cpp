@@ -6,6 +6,7 @@
 #include "core/PlayerDataManager.h"
 #include "core/RunStats.h"
 #include "economy/CoinElevator.h"
+#include "economy/UpgradesManager.h"
 #include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/PrefsStore.h"
@@ -203,6 +204,7 @@ void CoinsManager::UpdatePlayerCoins() {
     if (!_isFromDailyReward) {
         OnReadyToLoadNextLevel.Raise();
     }
+    UpgradesManager::OnCoinsReceived.Raise();
 }
 
 void CoinsManager::Spend(int coinsToSpend) {

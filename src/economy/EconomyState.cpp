@@ -1,7 +1,9 @@
 #include "economy/EconomyState.h"
 
+#include "economy/BoosterManager.h"
 #include "economy/CoinsManager.h"
 #include "economy/DailyRewardsScripts.h"
+#include "economy/UpgradesManager.h"
 
 namespace beadloom {
 
@@ -12,6 +14,10 @@ void EconomyState::Reset() {
     CoinsManager::OnReadyToLoadNextLevel.Clear();
     CoinsManager::OnShowCoinsUI.Clear();
     CoinsManager::OnHideCoinsUI.Clear();
+    UpgradesManager::OnCoinsReceived.Clear();
+    UpgradesManager::OnUpgradePurchased.Clear();
+    BoosterManager::OnBoosterActivate.Clear();
+    BoosterManager::OnBoosterDeactivate.Clear();
     DailyRewardsScripts::OnDailyRewardClosed.Clear();
 }
 

@@ -2,8 +2,8 @@
 
 namespace beadloom {
 
-// The economy library's shared state: the class-level notification lists of CoinsManager and
-// DailyRewardsScripts.
+// The economy library's shared state: the class-level notification lists of CoinsManager,
+// UpgradesManager, BoosterManager and DailyRewardsScripts.
 class EconomyState {
 public:
     EconomyState() = delete;

@@ -38,6 +38,7 @@ void AutoPlayer::OnDisable() {
 }
 
 void AutoPlayer::LevelPostLoad() {
+    ++_levelLoads;
     _phase = Phase::TapStart;
     _target.Reset();
     _skipped.clear();
@@ -180,6 +181,79 @@ bool AutoPlayer::VisitStep(double now) {
         break;
     case Visit::None: break;
     }
+    return true;
+}
+
+bool AutoPlayer::EconomyStep(double now) {
+    if (!economy.windowOpen || input->PendingFrames() > 0) {
+        return false;
+    }
+    const bool open = economy.windowOpen();
+    if (now < _economyActAt) {
+        return open || _trip;
+    }
+    if (open) {
+        _lastProgressTime = now; // the level waits behind the window
+        Release();
+        if (const auto buy = economy.affordableBuy()) {
+            engine::Debug::Log("AutoPlayer: buys an upgrade at ({:.0f}, {:.0f})", buy->x, buy->y);
+            input->Tap(*buy);
+        } else if (const auto close = economy.closeButton()) {
+            input->Tap(*close);
+            _trip = false;
+        }
+        _economyActAt = now + 0.3;
+        return true;
+    }
+    // Not during a replay: Play on the start screen would leave it for the endless sequence.
+    const bool due = _tripLevel != _levelLoads && _visit == Visit::None && !_visitNext &&
+                     !GameData::levelLoadedFromImage && economy.canAfford();
+    if (due || _trip) {
+        if (const auto button = economy.openButton()) {
+            Release();
+            input->Tap(*button);
+            _tripLevel = _levelLoads;
+            _trip = true;
+            _tripSince = now;
+            _economyActAt = now + 0.5;
+            return true;
+        }
+    }
+    if (due && !_trip && _phase == Phase::TapStart && !GameData::gameStarted) {
+        if (const auto home = economy.homeButton()) {
+            Release();
+            input->Tap(*home);
+            _trip = true;
+            _tripSince = now;
+            _economyActAt = now + 0.5;
+            return true;
+        }
+    }
+    if (_trip && now - _tripSince > visitGiveUpSeconds) {
+        engine::Debug::LogWarning("AutoPlayer: the upgrades window did not open in {} s", visitGiveUpSeconds);
+        _trip = false;
+        _tripLevel = _levelLoads;
+    }
+    return _trip;
+}
+
+bool AutoPlayer::UseBoosterSometimes() {
+    if (_boosterLevel == _levelLoads || !economy.boosterButtons || !economy.videoReady) {
+        return false;
+    }
+    const std::vector<glm::vec2> buttons = economy.boosterButtons();
+    if (buttons.empty() || !economy.videoReady()) {
+        return false;
+    }
+    _boosterLevel = _levelLoads;
+    if (economyRandom.NextValue() >= boosterChance) {
+        return false;
+    }
+    const glm::vec2 at =
+        buttons[static_cast<size_t>(economyRandom.NextRange(0, static_cast<int>(buttons.size())))];
+    engine::Debug::Log("AutoPlayer: taps a booster at ({:.0f}, {:.0f})", at.x, at.y);
+    Release();
+    input->Tap(at);
     return true;
 }
 
@@ -353,6 +427,10 @@ void AutoPlayer::Update() {
     if (input == nullptr) {
         return;
     }
+    // The upgrades window, when it shows, goes first: it covers every button below it.
+    if (economy.windowOpen && economy.windowOpen() && EconomyStep(engine::Time::TimeSinceStart())) {
+        return;
+    }
     if (dailyTap && _visit == Visit::None && input->PendingFrames() == 0) {
         if (const std::optional<glm::vec2> point = dailyTap()) {
             Release();
@@ -360,6 +438,9 @@ void AutoPlayer::Update() {
             input->Tap(*point);
             return;
         }
+    }
+    if (EconomyStep(engine::Time::TimeSinceStart())) {
+        return;
     }
     if (screenTap && input->PendingFrames() == 0) {
         if (const std::optional<glm::vec2> point = screenTap(_visit == Visit::None)) {
@@ -475,6 +556,9 @@ void AutoPlayer::Update() {
         return;
     }
     if (now < _colourTapAt || input->PendingFrames() > 0) {
+        return;
+    }
+    if (UseBoosterSometimes()) {
         return;
     }
     const glm::vec3 mouth = tubeControl->transform().Position();

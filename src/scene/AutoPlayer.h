@@ -97,6 +97,26 @@ public:
     // and the wait does not count as a level without progress.
     std::function<bool()> paused;
 
+    // The upgrades and the boosters as the player sees them (connected by the scene; without them
+    // it buys nothing). Whenever the upgrades window shows, it taps the coin button of a level it
+    // can pay, one at a time, then the close button. Once per level, when it can pay a level
+    // before an endless level has started, it goes to the start screen (Home) and opens the window with
+    // its button. Once per level, when the booster page shows and a video is ready, it taps a
+    // booster with `boosterChance` (its own stream).
+    struct EconomyView {
+        std::function<bool()> windowOpen;
+        std::function<bool()> canAfford;
+        std::function<std::optional<glm::vec2>()> affordableBuy; // a coin button it can pay
+        std::function<std::optional<glm::vec2>()> closeButton;
+        std::function<std::optional<glm::vec2>()> openButton; // the start screen's upgrades button
+        std::function<std::optional<glm::vec2>()> homeButton;
+        std::function<std::vector<glm::vec2>()> boosterButtons; // boosters on the page, not running
+        std::function<bool()> videoReady;
+    };
+    EconomyView economy;
+    float boosterChance = 0.35f;
+    engine::Random economyRandom;
+
 protected:
     void OnEnable() override;
     void OnDisable() override;
@@ -111,6 +131,10 @@ private:
     void LevelWon();
     // One step of a collection visit; false when there is none going on.
     bool VisitStep(double now);
+    // One step with the upgrades window or a trip to it; false when there is nothing to do.
+    bool EconomyStep(double now);
+    // Taps a booster now and then; true when it did.
+    bool UseBoosterSometimes();
     void EndVisit(const char* failedStep);
     void ColorCompleted(const engine::Color& c);
     void Release();
@@ -152,6 +176,12 @@ private:
     double _colourTapAt = 0.0;
     int _framesWaiting = 0;
     double _waitingSince = -1.0;
+    int _levelLoads = 0;    // level post-loads so far: the once-per-level choices below
+    int _tripLevel = -1;    // the level of the last trip to the upgrades window
+    int _boosterLevel = -1; // the level of the last booster choice
+    bool _trip = false;     // on the way to the upgrades window
+    double _tripSince = 0.0;
+    double _economyActAt = 0.0;
 };
 
 } // namespace beadloom

@@ -32,6 +32,7 @@
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
 #include "scene/TutorialBuilder.h"
+#include "scene/UpgradesBuilder.h"
 #include "ui/UIFunctionality.h"
 #include "ui/UIManager.h"
 
@@ -73,11 +74,14 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.collectionButton->onClick.AddListener([e = collection.entry] { e->Open(); });
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
+    const UpgradesParts upgrades = BuildUpgrades(ctx, tube, screens, kitVideos);
     const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
+    ConnectUpgradesPercentage(daily.upgradesPercentage, upgrades);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
     if (player != nullptr) {
+        ConnectAutoPlayer(*player, upgrades, screens);
         player->dailyTap = daily.autoTap;
     }
     if (player != nullptr && kit.videoWatcher != nullptr) {

@@ -25,6 +25,13 @@ public:
     void Read(const char* path, int& v, int = 0, int = 0) { At(path) = v; }
     void Read(const char* path, bool& v) { At(path) = v; }
     void Read(const char* path, std::vector<int>& v, int = 0, int = 0) { At(path) = v; }
+    void Read(const char* path, std::vector<float>& v, float = 0, float = 0) {
+        nlohmann::json list = nlohmann::json::array();
+        for (float f : v) {
+            list.push_back(Shortest(f));
+        }
+        At(path) = std::move(list);
+    }
     void ReadAnyLength(const char* path, std::vector<int>& v) { At(path) = v; }
     void Read(const char* path, std::string& v) { At(path) = v; }
     void Read(const char* path, std::vector<std::string>& v) { At(path) = v; }
@@ -57,6 +64,39 @@ void Visit(UiPlacement& p, const std::string& key, auto& r) {
     r.Read((key + ".anchor").c_str(), p.anchor);
     r.Read((key + ".size").c_str(), p.size);
     r.Read((key + ".position").c_str(), p.position);
+}
+
+// The upgrades and the boosters. Tables and durations are read without a range: the upgrades
+// builder checks them (a bad value stops the scene).
+void VisitEconomy(MainSceneSettings& s, auto& r) {
+    auto& u = s.upgrades;
+    r.Read("upgrades.useUpgrades", u.useUpgrades);
+    r.Read("upgrades.startUpgradesOpen", u.startUpgradesOpen);
+    r.Read("upgrades.sortOrder", u.sortOrder, -1000, 1000);
+    r.Read("upgrades.suckDelayCosts", u.suckDelayCosts);
+    r.Read("upgrades.suckDelays", u.suckDelays);
+    r.Read("upgrades.suckDelayTexts", u.suckDelayTexts);
+    r.Read("upgrades.incomeCosts", u.incomeCosts);
+    r.Read("upgrades.incomeMultipliers", u.incomeMultipliers);
+    Visit(u.window, "upgrades.window", r);
+    r.Read("upgrades.backdrop", u.backdrop);
+    r.Read("upgrades.title", u.title);
+    r.Read("upgrades.titleFontSize", u.titleFontSize, 1.0f, 500.0f);
+    r.Read("upgrades.nameFontSize", u.nameFontSize, 1.0f, 500.0f);
+    r.Read("upgrades.fontSize", u.fontSize, 1.0f, 500.0f);
+    r.Read("upgrades.rowColor", u.rowColor);
+    r.Read("upgrades.markerColor", u.markerColor);
+    r.Read("upgrades.animationScale", u.animationScale, 0.1f, 10.0f);
+    r.Read("upgrades.animationSeconds", u.animationSeconds, 0.01f, 10.0f);
+    auto& b = s.boosters;
+    r.Read("boosters.useBoosters", b.useBoosters);
+    r.Read("boosters.speedSeconds", b.speedSeconds);
+    r.Read("boosters.incomeSeconds", b.incomeSeconds);
+    Visit(b.page, "boosters.page", r);
+    r.Read("boosters.buttonSize", b.buttonSize, 1.0f, 1000.0f);
+    r.Read("boosters.fontSize", b.fontSize, 1.0f, 500.0f);
+    r.Read("boosters.speedColor", b.speedColor);
+    r.Read("boosters.incomeColor", b.incomeColor);
 }
 
 // Every setting with its key and its range: the one list that reading and writing share.
@@ -313,6 +353,7 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("collection.gridTop", c.gridTop, 0.0f, 1920.0f);
     Visit(c.closeButton, "collection.closeButton", r);
 
+    VisitEconomy(s, r);
     auto& d = s.dailyRewards;
     r.Read("dailyRewards.sortOrder", d.sortOrder, -1000, 1000);
     // Checked by the daily-rewards builder (a bad list stops the scene): read at any length.

@@ -251,6 +251,51 @@ struct MainSceneSettings {
         UiPlacement closeButton{{0.12f, 0.955f}, {150.0f, 110.0f}, {0.0f, 0.0f}};
     } collection;
 
+    // The two upgrade tracks and their window (opened from the start screen's upgrades button).
+    //
+    // Pacing, for a player who takes only plain claims (level coins = paintable cells / 10 x the
+    // income level; the shipped levels give 18 and 24 coins first, about 30 a level from level 10
+    // on): the first suck-delay level (40) is affordable after two levels; buying the cheaper next
+    // level whenever the balance allows, the suck-delay track is complete at level 35 and the
+    // income track at level 41, about 1,790 coins of the first 41 levels (the income track pays
+    // back part of its cost on the way). Rewarded claims (x2 to x5) and videos get there sooner.
+    //
+    // Suck delays: at 60 frames per second the mouth's timer is counted per frame and beads are
+    // taken on the 50 Hz physics steps, so only some rates really happen: 6.7, 7.5, 8.3, 10, 15,
+    // 20 and 30 beads a second. Each level's delay lies well inside the band of one such rate,
+    // and its text states that rate; the last level is three times as fast as the first.
+    struct Upgrades {
+        bool useUpgrades = true;
+        bool startUpgradesOpen = false;
+        int sortOrder = 5; // above the screens, below the coin counter (the balance shows)
+        // Entry 0 is the starting level; costs increase, none is negative.
+        std::vector<int> suckDelayCosts{0, 40, 100, 160, 230, 310};
+        std::vector<float> suckDelays{0.14f, 0.125f, 0.11f, 0.08f, 0.06f, 0.04f}; // seconds
+        std::vector<std::string> suckDelayTexts{"6.7", "7.5", "8.3", "10", "15", "20"};
+        std::vector<int> incomeCosts{0, 55, 110, 170, 240, 320};
+        std::vector<float> incomeMultipliers{1.0f, 1.2f, 1.4f, 1.6f, 1.8f, 2.0f};
+        UiPlacement window{{0.5f, 0.5f}, {920.0f, 1040.0f}, {0.0f, 40.0f}};
+        engine::Color backdrop = Rgba(0x3c2d5a8c);
+        std::string title = "UPGRADES";
+        float titleFontSize = 84.0f;
+        float nameFontSize = 50.0f;
+        float fontSize = 42.0f;
+        engine::Color rowColor = Rgba(0xf4effbff);
+        engine::Color markerColor = Rgba(0xff5a6eff);
+        float animationScale = 1.25f; // the tube's pop after an upgrade or a booster
+        float animationSeconds = 0.45f;
+    } upgrades;
+    // The booster page: a button per booster at the right edge during play.
+    struct Boosters {
+        bool useBoosters = true;
+        float speedSeconds = 30.0f;  // positive
+        float incomeSeconds = 60.0f; // positive
+        UiPlacement page{{1.0f, 0.5f}, {190.0f, 420.0f}, {-115.0f, 160.0f}};
+        float buttonSize = 170.0f;
+        float fontSize = 40.0f;
+        engine::Color speedColor = Rgba(0x8fd3ffff);
+        engine::Color incomeColor = Rgba(0xffd66bff);
+    } boosters;
     // The daily calendar's window, the start screen's marker and percentages.
     struct DailyRewards {
         int sortOrder = 5; // above the screens (4), below the coin counter (6): coins fly over it

@@ -127,6 +127,9 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
         if (i == 1) {
             parts.collectionButton = &b;
         }
+        if (i == 2) {
+            parts.upgradesButton = &b;
+        }
         if (i == 3) {
             parts.calendarButton = &b;
         }

@@ -47,6 +47,7 @@ struct ScreensParts {
     engine::Button* rewardedCollectionClaim = nullptr;
     engine::Button* plainCollectionClaim = nullptr;
     engine::Button* collectionButton = nullptr; // hidden slot on the start screen
+    engine::Button* upgradesButton = nullptr;   // hidden slot on the start screen
     engine::Button* calendarButton = nullptr;   // hidden slot on the start screen
     engine::Toggle* sound = nullptr;
     engine::Toggle* haptics = nullptr;

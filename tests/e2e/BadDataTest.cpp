@@ -203,6 +203,17 @@ const DamagedFolder kDamagedFolders[] = {
      3, "\"XMLs/gridscl\" is not well-formed", true},
     {"MissingDocuments", [](const fs::path& r) { fs::remove_all(r / "XMLs"); }, 3,
      "XML document \"XMLs/levels\" not found"},
+    {"FallingUpgradePrices",
+     [](const fs::path& r) {
+         Edit(r / "Settings" / "scene.json", R"("suckDelayCosts": \[0, 40, 100)",
+              R"("suckDelayCosts": [0, 40, 30)");
+     },
+     3, "upgrades.suckDelayCosts is not increasing: 30 at level 2 after 40"},
+    {"BoosterWithoutTime",
+     [](const fs::path& r) {
+         Edit(r / "Settings" / "scene.json", R"("speedSeconds": 30.0)", R"("speedSeconds": -1)");
+     },
+     3, "boosters.speedSeconds is -1"},
     {"NoPlayableLevel",
      [](const fs::path& r) { WriteText(r / "XMLs" / "gridscl.xml", "<root><gridscl/></root>"); }, 3,
      "none of the 46 levels of the level table can be played"},

@@ -1,6 +1,8 @@
 // The daily calendar through the runner: --now sets the wall clock, the built-in player claims a
 // waiting reward on the start screen, and the report counts it.
 
+#include "engine/PrefsStore.h"
+#include "scene/MainSceneSettings.h"
 #include "support/Process.h"
 #include "support/SceneTest.h"
 
@@ -19,6 +21,23 @@ nlohmann::json RunOn(const testing_support::TempDir& data, const std::string& no
     return run.exitCode == 0 ? nlohmann::json::parse(run.out) : nlohmann::json::object();
 }
 
+// The coins the built-in player has spent on upgrade levels so far (it buys what it can pay).
+int SpentOnUpgrades(const testing_support::TempDir& data) {
+    engine::PrefsStore store;
+    if (!store.Open(data.Path() / "prefs.sqlite3")) {
+        return 0;
+    }
+    const beadloom::MainSceneSettings::Upgrades u;
+    int spent = 0;
+    for (int i = 1; i <= store.GetInt("DelayReductionUpgrade", 0); ++i) {
+        spent += u.suckDelayCosts[static_cast<size_t>(i)];
+    }
+    for (int i = 1; i <= store.GetInt("IncomeUpgrade", 0); ++i) {
+        spent += u.incomeCosts[static_cast<size_t>(i)];
+    }
+    return spent;
+}
+
 } // namespace
 
 // Two consecutive local days (an hour apart, across midnight) give one claim each; a second run
@@ -35,6 +54,6 @@ TEST(DailyRewardsRun, ConsecutiveDaysGiveOneClaimEach) {
                           Step{"2026-12-25T00:30:00", 1, 125}}) {
         const nlohmann::json report = RunOn(data, s.now);
         EXPECT_EQ(report["daily_claims"], s.claims) << s.now;
-        EXPECT_EQ(report["coins"], s.coins) << s.now;
+        EXPECT_EQ(report["coins"].get<int>() + SpentOnUpgrades(data), s.coins) << s.now;
     }
 }

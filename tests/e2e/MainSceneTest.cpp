@@ -3,13 +3,18 @@
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "core/RunStats.h"
+#include "economy/PurchasesPercentage.h"
+#include "economy/UpgradesManager.h"
 #include "engine/PrefsStore.h"
 #include "engine/audio/AudioDevice.h"
 #include "engine/haptics/HapticsRecorder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/ui/Button.h"
+#include "engine/ui/Text.h"
 #include "gameplay/HapticsManager.h"
 #include "gameplay/SoundsManager.h"
 #include "support/RealGameTest.h"
+#include "ui/UIManager.h"
 
 using namespace beadloom;
 
@@ -92,4 +97,52 @@ TEST_F(MainScene, StoredSoundAndHapticsOffHoldFromTheFirstFrameAndTheTogglesAppl
     EventsManager::OnSendSound("Win");
     EXPECT_EQ(RunStats::soundsPlayed, 1);
     EXPECT_EQ(prefs.GetInt("Sound", -1), 0);
+}
+
+// The upgrades as the scene wires them: the start screen's button opens the window, its coin
+// button buys the next suck-delay level, which the mouth uses, the tube's model pops and comes
+// back to its size, and Home closes the window.
+TEST_F(MainScene, AnUpgradeBoughtInTheWindowSpeedsTheSuctionAndPopsTheTube) {
+    ASSERT_TRUE(engine::PrefsStore::Main().SetInt("Coins", 100));
+    engine::Scene& main = Loaded();
+    EXPECT_FLOAT_EQ(GameData::suckDelay, 0.14f);
+    const auto* upgrades = main.FindObjectOfType<UpgradesManager>();
+    ASSERT_NE(upgrades, nullptr);
+    engine::GameObject* window = upgrades->upgradesWindow.Get(); // hidden: not found by name
+    engine::GameObject* open = main.Find("UpgradesButton");
+    engine::GameObject* model = main.Find("TubeModel");
+    ASSERT_NE(window, nullptr);
+    ASSERT_NE(open, nullptr);
+    ASSERT_NE(model, nullptr);
+    EXPECT_FALSE(window->ActiveSelf());
+    EXPECT_TRUE(open->transform().Find("NewUpgrade")->gameObject().ActiveSelf()) << "40 coins buy a level";
+    open->GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_TRUE(window->ActiveSelf());
+
+    engine::Transform* coin = window->transform().Find("SuckDelayPanel")->Find("CoinButton");
+    ASSERT_NE(coin, nullptr);
+    coin->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    EXPECT_EQ(engine::PrefsStore::Main().GetInt("DelayReductionUpgrade", -1), 1);
+    EXPECT_EQ(engine::PrefsStore::Main().GetInt("Coins", -1), 60);
+    EXPECT_FLOAT_EQ(GameData::suckDelay, 0.125f);
+    EXPECT_EQ(window->transform()
+                  .Find("SuckDelayPanel")
+                  ->Find("LevelValueText")
+                  ->gameObject()
+                  .GetComponent<engine::Text>()
+                  ->text,
+              "7.5 Beads/Sec");
+    float widest = 0.0f;
+    for (int frame = 0; frame < 60; ++frame) {
+        manager->RunFrame(1.0 / 60.0);
+        widest = std::max(widest, model->transform().LocalScale().x);
+    }
+    EXPECT_GT(widest, 1.1f);
+    const auto* percentage = open->GetComponentInChildren<DisplayUpgradesPurchases>();
+    ASSERT_NE(percentage, nullptr);
+    EXPECT_EQ(percentage->GetComponent<engine::Text>()->text, "10%") << "1 of the 10 levels to buy";
+    EXPECT_NEAR(model->transform().LocalScale().x, 1.0f, 1e-3f);
+
+    main.FindObjectOfType<UIManager>()->HomeButton();
+    EXPECT_FALSE(window->ActiveSelf());
 }

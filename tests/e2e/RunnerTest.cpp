@@ -124,7 +124,8 @@ TEST(Runner, HeadlessRunReportsItsFigures) {
 }
 
 // The built-in player with the game's own services (the rewarded videos shown after each win):
-// its visits to the collection replay a picture and the endless levels go on. A replay whose win
+// its visits to the collection replay a picture and the endless levels go on; it buys upgrades
+// with its coins and takes boosters after videos. A replay whose win
 // left the claim buttons covered, or the win screen over the next level, stalled this run.
 TEST(Runner, AutoplayRunVisitsTheCollectionAndWinsEveryLevel) {
     testing_support::TempDir data;
@@ -134,6 +135,8 @@ TEST(Runner, AutoplayRunVisitsTheCollectionAndWinsEveryLevel) {
     const auto j = nlohmann::json::parse(r.out);
     EXPECT_EQ(j["levels_won"], 6);
     EXPECT_GE(j["collection_replays"].get<int>(), 1);
+    EXPECT_GE(j["upgrades_bought"].get<int>(), 1) << "the coins of the first levels buy upgrades";
+    EXPECT_GE(j["boosters_used"].get<int>(), 1);
     EXPECT_EQ(j["levels_abandoned"], 0);
     EXPECT_EQ(j["warnings"], 1) << "only the fresh start's missing save file";
     EXPECT_EQ(j["errors"], 0);

@@ -3,6 +3,10 @@
 #include "engine/Time.h"
 #include "engine/physics/BoxCollider.h"
 
+#include <nlohmann/json.hpp>
+
+#include <fstream>
+
 namespace {
 
 using namespace gameplay_rig;
@@ -183,4 +187,32 @@ TEST_F(Selector, TheTriggerVolumeReportsBeadsLyingInIt) {
     StepSeconds(0.5);
     EXPECT_EQ(bl::RunStats::beadsSucked, 1);
     EXPECT_TRUE(bead.IsMoving());
+}
+
+// The shipped suck-delay levels under a heap, at the game's 60 frames per second: each level's
+// "Beads/Sec" text is the rate the mouth really takes beads in (the timer counts frames and beads
+// are taken on physics steps, so a rate is not simply 1 / delay).
+TEST_F(Selector, TheShippedSuckDelayTextsStateTheRealRate) {
+    std::ifstream in(std::string(BEADLOOM_ASSETS_DIR) + "/Settings/scene.json");
+    const nlohmann::json upgrades = nlohmann::json::parse(in).at("upgrades");
+    const auto delays = upgrades.at("suckDelays").get<std::vector<float>>();
+    const auto texts = upgrades.at("suckDelayTexts").get<std::vector<std::string>>();
+    ASSERT_EQ(delays.size(), texts.size());
+    MakeBeadPool(20 * static_cast<int>(delays.size()));
+    mouth->upgradesInUse = true;
+    mouth->SetSuck(true);
+    for (size_t level = 0; level < delays.size(); ++level) {
+        bl::GameData::suckDelay = delays[level];
+        heap->beads.clear();
+        AddBeads(kRed, 16);
+        StepSeconds(0.5); // the first bead of the heap comes at once
+        heap->intakes.clear();
+        StepSeconds(10.0 / std::stof(texts[level]));
+        ASSERT_GE(heap->intakes.size(), 6u) << texts[level];
+        const double span = heap->intakes.back().time - heap->intakes.front().time;
+        const double rate = static_cast<double>(heap->intakes.size() - 1) / span;
+        EXPECT_NEAR(rate, std::stod(texts[level]), std::stod(texts[level]) * 0.03)
+            << "level " << level << ": delay " << delays[level];
+    }
+    EXPECT_NEAR(std::stod(texts.back()) / std::stod(texts.front()), 3.0, 0.15) << "last level about 3x";
 }
