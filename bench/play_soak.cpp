@@ -376,8 +376,8 @@ bool Soak::CheckFolder(Slot& slot, const Session& s, const std::string& log) {
     }
     // The level: forwards, or past the last level back to the start (at most one lap a session).
     if (now.level < slot.saved.level) {
-        const int wins = std::max(levelAwards, 1) + 1;
-        if (_levelCount <= 0 || (_levelCount - slot.saved.level) + now.level > wins) {
+        // A lap needs a level award for every level passed (one more for a kill in between).
+        if (_levelCount <= 0 || (_levelCount - slot.saved.level) + now.level > levelAwards + 1) {
             Fail(s, "the saved level went back from " + std::to_string(slot.saved.level) + " to " +
                         std::to_string(now.level));
             ok = false;

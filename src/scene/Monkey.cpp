@@ -1,5 +1,6 @@
 #include "scene/Monkey.h"
 
+#include "engine/Debug.h"
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -22,6 +23,14 @@ void Monkey::Update() {
     NextGesture();
 }
 
+void Monkey::OnDestroy() {
+    std::string names;
+    for (const std::string& n : _tapped) {
+        names += names.empty() ? n : ", " + n;
+    }
+    engine::Debug::Log("Monkey: {} gestures, {} controls tapped: {}", _gestures, _tapped.size(), names);
+}
+
 glm::vec2 Monkey::RandomPoint() {
     const glm::vec2 size = input->ScreenSize();
     return {random.NextRange(0.0f, std::max(0.0f, size.x - 1.0f)),
@@ -29,7 +38,7 @@ glm::vec2 Monkey::RandomPoint() {
 }
 
 std::optional<glm::vec2> Monkey::RandomControl() {
-    std::vector<glm::vec2> points;
+    std::vector<std::pair<glm::vec2, const std::string*>> points;
     for (engine::Selectable* control : scene().FindObjectsOfType<engine::Selectable>()) {
         if (!control->IsInteractable()) {
             continue;
@@ -43,13 +52,15 @@ std::optional<glm::vec2> Monkey::RandomControl() {
         const glm::vec4 p = canvas->CanvasToScreen() * glm::vec4((corners[0] + corners[2]) * 0.5f, 1.0f);
         const glm::vec2 size = input->ScreenSize();
         if (p.x >= 0.0f && p.y >= 0.0f && p.x < size.x && p.y < size.y) {
-            points.emplace_back(p.x, p.y);
+            points.emplace_back(glm::vec2(p.x, p.y), &go.Name());
         }
     }
     if (points.empty()) {
         return std::nullopt;
     }
-    return points[static_cast<size_t>(random.NextRange(0, static_cast<int>(points.size())))];
+    const auto& pick = points[static_cast<size_t>(random.NextRange(0, static_cast<int>(points.size())))];
+    _tapped.insert(*pick.second);
+    return pick.first;
 }
 
 void Monkey::NextGesture() {

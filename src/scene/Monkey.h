@@ -6,6 +6,8 @@
 #include <glm/vec2.hpp>
 
 #include <optional>
+#include <set>
+#include <string>
 
 namespace engine {
 class ScriptedInputSource;
@@ -27,16 +29,19 @@ public:
     engine::ScriptedInputSource* input = nullptr;
     engine::Random random; // seeded by the builder
 
-    // Gestures written so far (for tests and the report).
+    // Gestures written so far, and the names of the controls it has tapped (for tests and the log).
     long Gestures() const { return _gestures; }
+    const std::set<std::string>& ControlsTapped() const { return _tapped; }
 
 protected:
     void Update() override;
+    void OnDestroy() override; // logs the controls tapped
 
 private:
     glm::vec2 RandomPoint();
     // The centre of a random interactable control that shows on the screen, if any.
     std::optional<glm::vec2> RandomControl();
+    std::set<std::string> _tapped;
     void NextGesture();
 
     long _gestures = 0;
