@@ -69,6 +69,7 @@ const char* RunnerUsage() {
            "  --ad-early-close        the built-in player closes videos before their reward\n"
            "  --monkey                a seeded random player over the whole game; a broken invariant\n"
            "                          ends the run with exit code 5\n"
+           "  --dev-panel             the development panel opens with F1 or five taps on the version\n"
            "  --now ISO-8601          the wall clock the daily calendar sees starts here\n"
            "                          (2026-12-24T09:30, local; or with Z or +HH:MM)\n"
            "  --check-content         check every level of the content and exit\n"
@@ -114,6 +115,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.adEarlyClose = true;
         } else if (a == "--monkey") {
             o.monkey = true;
+        } else if (a == "--dev-panel") {
+            o.devPanel = true;
         } else if (a == "--ad-fill" || a == "--ad-latency") {
             const bool fill = a == "--ad-fill";
             const std::string* v = value("a number");

@@ -105,6 +105,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
     j["upgrades_bought"] = beadloom::RunStats::upgradesBought;
     j["boosters_used"] = beadloom::RunStats::boostersUsed;
+    j["shop_unlocks"] = beadloom::RunStats::shopUnlocks;
     j["daily_claims"] = beadloom::RunStats::dailyClaims;
     j["coins_awarded"] = beadloom::RunStats::coinsAwarded;
     j["coins_spent"] = beadloom::RunStats::coinsSpent;
@@ -254,6 +255,7 @@ int main(int argc, char** argv) {
     services.autoplay = o.autoplay;
     services.adEarlyClose = o.adEarlyClose;
     services.monkey = o.monkey;
+    services.devPanel = o.devPanel;
     services.window = window.get();
     services.renderer = renderer.get();
     // The publisher kit's ad network is the local one, seeded like the rest of the run.

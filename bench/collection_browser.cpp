@@ -4,9 +4,16 @@
 // on the main thread) and its draw calls, of which the UI part is the browser's page.
 // Targets: first frame after an open <= 5 ms CPU; <= 30 draw calls per page.
 //
-//   bench_collection_browser [--rounds N]   (default 20 opens per page; the first open of all,
-//   with the warm-up, is printed on its own)
+// The save file marks every other picture completed, so each page shows both looks (colour
+// pictures fading in over their placeholders, and placeholders).
+//
+//   bench_collection_browser [--rounds N] [--screenshots DIR]
+//   (default 20 opens per page; the first open of all, with the warm-up, is printed on its own;
+//   --screenshots writes DIR/page<N>.png, each page once its tiles have faded in)
 
+#include "collection/PlayerCollection.h"
+#include "collection/SaveSystem.h"
+#include "collection/ShippedCollection.h"
 #include "core/GameData.h"
 #include "engine/DataFolder.h"
 #include "engine/Debug.h"
@@ -14,6 +21,7 @@
 #include "engine/SceneManager.h"
 #include "engine/Screen.h"
 #include "engine/platform/Window.h"
+#include "engine/render/AssetCache.h"
 #include "engine/render/GlRenderer.h"
 #include "engine/ui/SwipeMenu.h"
 #include "scene/CollectionEntry.h"
@@ -44,12 +52,15 @@ double ThreadCpuMs() {
 
 int main(int argc, char** argv) {
     int rounds = 20;
+    std::filesystem::path screenshots;
     for (int i = 1; i < argc; ++i) {
         const std::string arg = argv[i];
         if (arg == "--rounds" && i + 1 < argc) {
             rounds = std::max(1, std::atoi(argv[++i]));
+        } else if (arg == "--screenshots" && i + 1 < argc) {
+            screenshots = argv[++i];
         } else {
-            std::fprintf(stderr, "usage: %s [--rounds N]\n", argv[0]);
+            std::fprintf(stderr, "usage: %s [--rounds N] [--screenshots DIR]\n", argv[0]);
             return 2;
         }
     }
@@ -59,6 +70,21 @@ int main(int argc, char** argv) {
     std::filesystem::create_directories(data);
     engine::DataFolder::SetOverride(data);
     engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
+    {
+        beadloom::PlayerCollection saved;
+        saved.LoadCollection(beadloom::ShippedCollection::Build());
+        int k = 0;
+        for (beadloom::CategoriesData& category : saved.Categories()) {
+            for (beadloom::CollectionImageData& picture : category.collectionData) {
+                picture.isCompleted = (k++ % 2) == 0;
+            }
+        }
+        if (!beadloom::SaveSystem::SaveProgress(saved)) {
+            std::fprintf(stderr, "could not write the save file in %s\n", data.string().c_str());
+            return 1;
+        }
+        engine::AssetCache::Clear();
+    }
 
     engine::WindowOptions wo;
     wo.offscreen = true;
@@ -139,6 +165,17 @@ int main(int argc, char** argv) {
             std::sort(ms.begin(), ms.end());
             const double median = ms[ms.size() / 2];
             const double worst = ms.back();
+            if (!screenshots.empty()) {
+                menu->GoToPage(page, false);
+                entry->Open();
+                for (int f = 0; f < 90; ++f) {
+                    frame();
+                }
+                std::filesystem::create_directories(screenshots);
+                renderer.SaveScreenshot(screenshots / ("page" + std::to_string(page) + ".png"));
+                entry->Close();
+                frame();
+            }
             std::printf("page %d: first frame median %.2f ms, worst %.2f ms CPU; %d draw calls (%d UI)\n",
                         page, median, worst, calls, ui);
             worstMs = std::max(worstMs, median);

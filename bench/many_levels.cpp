@@ -153,9 +153,9 @@ Curve Play(const fs::path& resources, int levels) {
         ::close(fds[0]);
         ::close(fds[1]);
         const std::string levelsText = std::to_string(levels);
-        ::execl(BEADLOOM_BINARY, BEADLOOM_BINARY, "--headless", "--autoplay", "--resources", resources.c_str(),
-                "--levels", levelsText.c_str(), "--seed", "7", "--seconds", "100000", "--data-dir", data.c_str(),
-                "--report", report.c_str(), static_cast<char*>(nullptr));
+        ::execl(BEADLOOM_BINARY, BEADLOOM_BINARY, "--headless", "--autoplay", "--resources",
+                resources.c_str(), "--levels", levelsText.c_str(), "--seed", "7", "--seconds", "100000",
+                "--data-dir", data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
         ::_exit(127);
     }
     ::close(fds[1]);
@@ -224,7 +224,9 @@ int main(int argc, char** argv) {
     std::printf("levels won          %d of %d\n", run.report["levels_won"].get<int>(), levels);
     std::printf("resident memory     %.2f MB after 10, %.2f MB after %zu (peak %.2f MB)\n", after10, atEnd,
                 run.points.size(), run.report["peak_rss_mb"].get<double>());
-    std::printf("growth              %.2f MB                             (target: <= 1 MB)\n", atEnd - after10);
-    std::printf("warnings / errors   %d / %d\n", run.report["warnings"].get<int>(), run.report["errors"].get<int>());
+    std::printf("growth              %.2f MB                             (target: <= 1 MB)\n",
+                atEnd - after10);
+    std::printf("warnings / errors   %d / %d\n", run.report["warnings"].get<int>(),
+                run.report["errors"].get<int>());
     return 0;
 }

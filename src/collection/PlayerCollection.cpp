@@ -87,14 +87,15 @@ void PlayerCollection::EnableAllImages() {
     }
 }
 
-void PlayerCollection::DisableAllImages() {
-    engine::PrefsStore::Main().DeleteAll();
+bool PlayerCollection::DisableAllImages() {
+    const bool deleted = engine::PrefsStore::Main().DeleteAll();
     for (CategoriesData& category : categories) {
         for (CollectionImageData& image : category.collectionData) {
             image.isCompleted = false;
         }
     }
-    SaveSystem::SaveProgress(*this);
+    const bool saved = SaveSystem::SaveProgress(*this);
+    return deleted && saved;
 }
 
 int PlayerCollection::PictureCount() const {

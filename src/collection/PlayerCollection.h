@@ -45,8 +45,9 @@ public:
     // Development operations. EnableAllImages marks every picture completed and saves nothing.
     // DisableAllImages deletes every key of the preferences store (the whole player progress),
     // marks every picture not completed and saves: reachable from the development panel only.
+    // True when the store was emptied and the save file rewritten.
     void EnableAllImages();
-    void DisableAllImages();
+    bool DisableAllImages();
 
     // Pictures in all categories, and those completed.
     int PictureCount() const;

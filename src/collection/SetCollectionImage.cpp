@@ -8,7 +8,9 @@
 #include "engine/Routine.h"
 #include "engine/Time.h"
 #include "engine/render/AssetCache.h"
+#include "engine/render/Texture.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 
 namespace beadloom {
@@ -46,13 +48,25 @@ void SetCollectionImage::SetPicture(const std::string& pictureID, const std::str
     TakePictures();
 }
 
+engine::Sprite SetCollectionImage::ColourPicture() const {
+    const std::string resource = "ImagesCL/" + _pictureName;
+    if (!pictures) {
+        return engine::Sprite(engine::AssetCache::GetTexture(resource));
+    }
+    if (const engine::Sprite* known = pictures->Find(resource)) {
+        return *known;
+    }
+    // Straight from the file: the asset cache keeps the level's own pictures.
+    const std::shared_ptr<engine::Texture> picture = engine::Texture::Load(resource);
+    return pictures->Add(resource, picture.get());
+}
+
 void SetCollectionImage::TakePictures() {
     const CollectionImageData* record = Record();
     const bool colour = Holds() && record != nullptr && record->isCompleted;
     Show(pictureBW.Get(), kPlaceholder);
     if (engine::Image* image = pictureCL.Get()) {
-        image->sprite = colour ? engine::Sprite(engine::AssetCache::GetTexture("ImagesCL/" + _pictureName))
-                               : engine::Sprite();
+        image->sprite = colour ? ColourPicture() : engine::Sprite();
     }
 }
 
@@ -91,8 +105,8 @@ void SetCollectionImage::OnDisable() {
 }
 
 void SetCollectionImage::ShowCompleted() {
-    if (Holds()) {
-        Show(pictureCL.Get(), "ImagesCL/" + _pictureName);
+    if (engine::Image* image = pictureCL.Get(); image != nullptr && Holds()) {
+        image->sprite = ColourPicture();
     }
     if (engine::GameObject* features = completedFeatures.Get()) {
         features->SetActive(true);

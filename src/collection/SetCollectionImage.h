@@ -2,6 +2,7 @@
 
 #include "engine/Component.h"
 #include "engine/Handle.h"
+#include "engine/ui/Sprite.h"
 
 #include <memory>
 #include <string>
@@ -9,6 +10,7 @@
 
 namespace engine {
 class Image;
+class SpriteAtlas;
 class Text;
 } // namespace engine
 
@@ -24,9 +26,12 @@ struct CollectionImageData;
 // (ReturnToCollection); LevelWon of its picture shows the completed look at once. The tile
 // object's name is the picture's imageID.
 //
-// A colour picture is hundreds of kilobytes decoded, so a tile holds it only while the browser is
-// shown (SetLive(true), from the browser's Open) and the tile is active (its menu is live), and
-// lets it go when either ends; meanwhile it keeps only which look it has.
+// The colour pictures of all tiles share `pictures`, an atlas the browser's tiles fill as they
+// first show their picture (decoded once, a quarter of the file's size), so a page of tiles draws
+// its pictures in one call; without an atlas a tile takes its picture from the asset cache. A
+// tile shows its colour picture only while the browser is shown (SetLive(true), from the
+// browser's Open) and the tile is active (its menu is live); meanwhile it keeps only which look
+// it has.
 class SetCollectionImage : public engine::Component {
 public:
     static constexpr const char* kPlaceholder = "UnsolvedImage";
@@ -36,6 +41,7 @@ public:
     engine::Handle<engine::GameObject> completedFeatures;
     engine::Handle<engine::Text> nametagText;
     std::vector<engine::Handle<engine::Image>> completedFeatureImages;
+    std::shared_ptr<engine::SpriteAtlas> pictures;
 
     void SetPicture(const std::string& pictureID, const std::string& categoryID,
                     std::shared_ptr<PlayerCollection> playerCollectionSO, const std::string& pictureName);
@@ -58,6 +64,7 @@ private:
     void SwapImage();
     void ShowCompleted();
     void TakePictures();
+    engine::Sprite ColourPicture() const;
     bool Holds() const;
     engine::Routine Fade();
 

@@ -95,6 +95,8 @@ public:
         // page also keeps its selected product under its own page id.
         static constexpr std::string_view Shop = "Shop";                 // string, default ""
         static constexpr std::string_view RewardsScale = "RewardsScale"; // int, default 0
+        // The bead shape in use: the product selected last, on whichever page (string, default "").
+        static constexpr std::string_view BeadShape = "BeadShape";
         // Rate-us popup.
         static constexpr std::string_view CompletedPictures = "CompletedPictures"; // int, default 0
         static constexpr std::string_view RateUs = "RateUs";                       // int, default -1

@@ -20,9 +20,11 @@ struct RunStats {
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
     static inline int64_t upgradesBought = 0;    // upgrade levels bought, with coins or a video
     static inline int64_t boostersUsed = 0;      // boosters started after a video
+    static inline int64_t shopUnlocks = 0;       // bead shapes bought in the shop
     static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
     static inline int64_t coinsAwarded = 0;      // coins the coin manager added to the balance
     static inline int64_t coinsSpent = 0;        // coins the coin manager took from the balance
+    static inline int64_t progressResets = 0;    // whole-progress resets asked for (development panel)
 
     static void Reset() {
         levelsWon = 0;
@@ -38,9 +40,11 @@ struct RunStats {
         hapticsPlayed = 0;
         upgradesBought = 0;
         boostersUsed = 0;
+        shopUnlocks = 0;
         dailyClaims = 0;
         coinsAwarded = 0;
         coinsSpent = 0;
+        progressResets = 0;
     }
 };
 

@@ -82,6 +82,21 @@ void Booster::BoosterRewardShown() {
     BoosterManager::OnBoosterActivate.Raise(boosterType);
 }
 
+void Booster::Activate() {
+    if (!Running()) {
+        BoosterRewardShown();
+    }
+}
+
+void Booster::End() {
+    if (!Running()) {
+        return;
+    }
+    _currentBoosterTimer = 0.0f;
+    SetRunningLook(false);
+    BoosterManager::OnBoosterDeactivate.Raise(boosterType);
+}
+
 void Booster::SetRunningLook(bool running) {
     if (engine::Button* b = button.Get()) {
         b->SetInteractable(!running);
@@ -108,8 +123,8 @@ void Booster::Update() {
         }
         return;
     }
-    SetRunningLook(false);
-    BoosterManager::OnBoosterDeactivate.Raise(boosterType);
+    _currentBoosterTimer = 1.0f; // End() takes it to zero
+    End();
 }
 
 } // namespace beadloom

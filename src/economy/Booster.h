@@ -37,6 +37,11 @@ public:
 
     void OnActivateBooster();
     void RefreshButtons();
+    // Starts the booster as a watched video would (the development panel's switch); nothing while
+    // it runs already.
+    void Activate();
+    // Ends a running booster at once, as if its time had run out.
+    void End();
     bool Running() const { return _currentBoosterTimer > 0.0f; }
     float TimeLeft() const { return _currentBoosterTimer; }
 

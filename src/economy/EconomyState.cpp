@@ -4,6 +4,7 @@
 #include "economy/CoinsManager.h"
 #include "economy/DailyRewardsScripts.h"
 #include "economy/UpgradesManager.h"
+#include "economy/ShopManager.h"
 
 namespace beadloom {
 
@@ -18,6 +19,7 @@ void EconomyState::Reset() {
     UpgradesManager::OnUpgradePurchased.Clear();
     BoosterManager::OnBoosterActivate.Clear();
     BoosterManager::OnBoosterDeactivate.Clear();
+    ShopManager::OnItemPurchased.Clear();
     DailyRewardsScripts::OnDailyRewardClosed.Clear();
 }
 

@@ -2,9 +2,13 @@
 
 #include "core/EventsManager.h"
 
+#include "engine/GameObject.h"
+#include "engine/Handle.h"
+#include "engine/Transform.h"
+#include "engine/tween/Animator.h"
+#include "engine/tween/Tweens.h"
+
 #include <algorithm>
-#include <array>
-#include <functional>
 
 namespace beadloom {
 
@@ -20,39 +24,42 @@ void WinAnimation::SendConfetiSound() {
     EventsManager::OnSendSound("Confetti");
 }
 
-void WinAnimation::Play() {
-    Stop();
-    _timeline = StartRoutine(Timeline());
-}
-
-void WinAnimation::Stop() {
-    StopRoutine(_timeline);
-    _timeline = {};
-}
-
-bool WinAnimation::Playing() const {
-    return IsRoutineRunning(_timeline);
-}
-
-engine::Routine WinAnimation::Timeline() {
-    struct Mark {
-        double at;
-        void (WinAnimation::*send)();
-    };
-    // Marks in time order; the end comes last even when set earlier than a sound.
-    std::array<Mark, 3> marks{
-        {{winSoundTime, &WinAnimation::SendWinSound},
-         {confettiSoundTime, &WinAnimation::SendConfetiSound},
-         {std::max({animationLength, winSoundTime, confettiSoundTime}), &WinAnimation::SendAnimationEnd}}};
-    std::stable_sort(marks.begin(), marks.end(), [](const Mark& a, const Mark& b) { return a.at < b.at; });
-    double elapsed = 0.0;
-    for (const Mark& mark : marks) {
-        if (mark.at > elapsed) {
-            co_await engine::Seconds{mark.at - elapsed};
-            elapsed = mark.at;
-        }
-        (this->*mark.send)();
-    }
+void WinAnimation::AddStates(engine::Animator& animator, engine::Transform& card, WinAnimation& hooks,
+                             const Timeline& timeline, engine::GameObject* confetti) {
+    const glm::vec3 restPosition = card.LocalPosition();
+    const glm::vec3 restScale = card.LocalScale();
+    engine::Transform* t = &card;
+    WinAnimation* h = &hooks;
+    const engine::Handle<engine::GameObject> burst(confetti);
+    animator.AddState("Idle", [t, restPosition, restScale] {
+        t->SetLocalPosition(restPosition);
+        t->SetLocalScale(restScale);
+        return engine::TweenHandle{};
+    });
+    animator.AddState("Win", [t, h, burst, restPosition, restScale, timeline] {
+        const float end = std::max({timeline.length, timeline.winSoundTime, timeline.confettiTime});
+        engine::TweenHandle marks = engine::Tweens::Delay(end, h);
+        // Events at one time fire in the order added.
+        marks.AddEvent(timeline.winSoundTime, [h] { h->SendWinSound(); });
+        marks.AddEvent(timeline.confettiTime, [h, burst] {
+            if (engine::GameObject* c = burst.Get()) {
+                c->SetActive(false);
+                c->SetActive(true);
+            }
+            h->SendConfetiSound();
+        });
+        marks.AddEvent(end, [h] { h->SendAnimationEnd(); });
+        engine::TweenHandle sequence = engine::Tweens::Sequence();
+        sequence.Insert(0.0f,
+                        engine::Tweens::MoveLocal(*t, restPosition + timeline.rise, timeline.riseSeconds)
+                            .SetEase(engine::Ease::OutBack));
+        sequence.Insert(0.0f, engine::Tweens::Scale(*t, restScale * timeline.riseScale, timeline.riseSeconds)
+                                  .SetEase(engine::Ease::OutBack));
+        sequence.Insert(0.0f, marks);
+        return sequence;
+    });
+    animator.AddTransition("Idle", "Win", "Win", true);
+    animator.AddTransition("Win", "Idle", "Win", false);
 }
 
 } // namespace beadloom

@@ -39,6 +39,9 @@ void AutoPlayer::OnDisable() {
 
 void AutoPlayer::LevelPostLoad() {
     ++_levelLoads;
+    if (shop) {
+        shop(shopRandom);
+    }
     _phase = Phase::TapStart;
     _target.Reset();
     _skipped.clear();

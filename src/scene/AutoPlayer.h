@@ -90,6 +90,11 @@ public:
     float collectionChance = 0.3f;
     float visitGiveUpSeconds = 30.0f; // a visit step that does not come about in this time is a fault
     engine::Random random;            // the visits' own stream
+    // Buys a shop unlock when one is affordable (connected by the scene): asked once each level
+    // has loaded, with the player's own shop stream (seeded by the scene), so the shop's choices
+    // disturb neither the game's nor the visits' numbers.
+    std::function<void(engine::Random&)> shop;
+    engine::Random shopRandom;
     // The daily calendar's tap, when it wants one (a reward waits: open, claim, close; connected
     // by the scene); asked every frame before screenTap, so a waiting reward is claimed before Play.
     std::function<std::optional<glm::vec2>()> dailyTap;

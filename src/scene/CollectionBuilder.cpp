@@ -14,6 +14,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/SwipeMenu.h"
 #include "engine/ui/Text.h"
@@ -51,7 +52,8 @@ engine::Text& AddText(engine::GameObject& go, const std::string& text, float siz
 // A tile: white card (the button), placeholder and colour layers, a star for completed
 // pictures, the name tag below.
 void BuildTile(const SceneContext& ctx, engine::GameObject& tiles, const CollectionImageData& picture,
-               int index, const std::shared_ptr<PlayerCollection>& collection) {
+               int index, const std::shared_ptr<PlayerCollection>& collection,
+               const std::shared_ptr<engine::SpriteAtlas>& pictures) {
     const auto& c = ctx.settings.collection;
     engine::Scene& scene = ctx.scene;
     engine::GameObject& tile = Child(scene, picture.imageID, tiles);
@@ -66,6 +68,7 @@ void BuildTile(const SceneContext& ctx, engine::GameObject& tiles, const Collect
     AddImage(tile, "Button", c.tileColor, true);
     auto& button = tile.AddComponent<engine::Button>();
     auto& tileImage = tile.AddComponent<SetCollectionImage>();
+    tileImage.pictures = pictures;
     auto& load = tile.AddComponent<LoadLevelImage>();
     button.onClick.AddListener([&load] { load.LoadLevel(); });
 
@@ -106,6 +109,8 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
     // The browser is authored from the shipped collection: one page per category, one tile per
     // picture. The save file is read later, by the level flow's loadCollection hook.
     const std::vector<CategoriesData> shipped = ShippedCollection::Build();
+    // The tiles' colour pictures, filled as they are first shown.
+    const auto pictures = std::make_shared<engine::SpriteAtlas>();
 
     engine::GameObject& root = scene.CreateGameObject("Collection");
     engine::GameObject& layer = Child(scene, "CollectionCanvas", root);
@@ -146,7 +151,8 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
         engine::GameObject& tiles = Child(scene, "Tiles", body);
         engine::RectTransform::Of(tiles).FillParent();
         for (size_t k = 0; k < category.collectionData.size(); ++k) {
-            BuildTile(ctx, tiles, category.collectionData[k], static_cast<int>(k), parts.collection);
+            BuildTile(ctx, tiles, category.collectionData[k], static_cast<int>(k), parts.collection,
+                      pictures);
         }
 
         // Its header: background, name, "n/m"; a tap moves to its page.

@@ -11,7 +11,6 @@
 #include "level/Level.h"
 #include "level/LevelLoader.h"
 #include "level/LevelProgressKeeper.h"
-#include "level/WinAnimation.h"
 #include "scene/BeadPoolCheck.h"
 #include "scene/BeadsBuilder.h"
 #include "scene/FloorBuilder.h"
@@ -69,16 +68,6 @@ LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, 
     manager.winSequenceDelay = s.flow.winSequenceDelay;
     manager.imageNameTagFadeInSpeed = s.flow.imageNameTagFadeInSpeed;
     parts.manager = &manager;
-
-    auto& win = flow.AddComponent<WinAnimation>();
-    manager.setLevelImagesWin = [&win](bool on) {
-        if (on) {
-            win.Play();
-        } else {
-            win.Stop();
-        }
-    };
-    parts.win = &win;
 
     auto& check = flow.AddComponent<BeadPoolCheck>();
     check.loader = &loader;

@@ -11,7 +11,6 @@ namespace beadloom {
 class GameManager;
 class LevelLoader;
 class LevelProgressKeeper;
-class WinAnimation;
 struct BeadParts;
 struct FloorParts;
 struct HudParts;
@@ -20,11 +19,10 @@ struct PictureParts;
 
 // The level flow ("flow"): the loader (wired to the picture, the beads, the palette, the floor
 // and the HUD), the game manager with its win sequence, the keeper of the progress within a
-// level, and the automatic next level.
+// level, and the automatic next level. The win animation's switches are wired by the presentation.
 struct LevelFlowParts {
     LevelLoader* loader = nullptr;
     GameManager* manager = nullptr;
-    WinAnimation* win = nullptr;
     LevelProgressKeeper* progress = nullptr;
 };
 LevelFlowParts BuildLevelFlow(const SceneContext& ctx, const FloorParts& floor, const BeadParts& beads,

@@ -18,6 +18,7 @@
 #include "scene/CollectionBuilder.h"
 #include "scene/CollectionEntry.h"
 #include "scene/DailyRewardsBuilder.h"
+#include "scene/DevPanelBuilder.h"
 #include "scene/EffectsBuilder.h"
 #include "scene/FloorBuilder.h"
 #include "scene/HudBuilder.h"
@@ -26,8 +27,10 @@
 #include "scene/MonkeyBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
+#include "scene/PresentationBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/ScreensBuilder.h"
+#include "scene/ShopBuilder.h"
 #include "scene/SoundsBuilder.h"
 #include "scene/SystemsBuilder.h"
 #include "scene/TubeBuilder.h"
@@ -59,6 +62,8 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
         [](std::function<void()> onRewarded) { return Quillon::AdsManager::ShowRewarded(onRewarded); }};
     const ScreensParts screens = BuildScreens(ctx, *coins.manager, *picture.root, kitVideos);
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
+    // Built before the level flow, so the stored bead shape is in use when the first level loads.
+    const ShopParts shop = BuildShop(ctx, screens, kitVideos);
     const LevelFlowParts flow =
         BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
     CollectionParts collection = BuildCollection(ctx);
@@ -75,13 +80,19 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     screens.functionality->collectionCanvas = collection.canvas;
     collection.openButton = &screens.collectionButton->gameObject();
     const UpgradesParts upgrades = BuildUpgrades(ctx, tube, screens, kitVideos);
+    BuildPresentation(ctx, picture, screens, flow);
+    BuildDevPanel(ctx, screens, collection.collection, BoosterSwitchesOf(upgrades));
     const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
     ConnectUpgradesPercentage(daily.upgradesPercentage, upgrades);
+    ConnectShopPercentage(daily.shopPercentage, shop);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
     if (player != nullptr) {
         ConnectAutoPlayer(*player, upgrades, screens);
+        player->shop = AutoShopper(shop);
+        engine::Random copy = player->random; // the visits' stream stays as it was
+        player->shopRandom.Seed(copy.NextU32() ^ 0x5B0B5u);
         player->dailyTap = daily.autoTap;
     }
     if (player != nullptr && kit.videoWatcher != nullptr) {

@@ -335,6 +335,40 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("effects.churningSpeed", e.churningSpeed, -3600.0f, 3600.0f);
     r.Read("effects.rotorColor", e.rotorColor);
 
+    auto& sh = s.shop;
+    r.Read("shop.sortOrder", sh.sortOrder, -1000, 1000);
+    // The tables are checked by the shop builder (a bad one stops the scene): read without a range.
+    r.Read("shop.rewardsAmount", sh.rewardsAmount);
+    r.Read("shop.rotationSpeed", sh.rotationSpeed, -3600.0f, 3600.0f);
+    for (auto [key, page] :
+         {std::pair{"shop.balls", &sh.balls}, {"shop.gems", &sh.gems}, {"shop.fun", &sh.fun}}) {
+        const std::string k(key);
+        r.Read((k + ".id").c_str(), page->id);
+        r.Read((k + ".title").c_str(), page->title);
+        r.Read((k + ".products").c_str(), page->products);
+        r.Read((k + ".prices").c_str(), page->prices);
+    }
+    r.Read("shop.backdrop", sh.backdrop);
+    r.Read("shop.panelColor", sh.panelColor);
+    r.Read("shop.tileColor", sh.tileColor);
+    r.Read("shop.lockedColor", sh.lockedColor);
+    r.Read("shop.selectedColor", sh.selectedColor);
+    r.Read("shop.modelColor", sh.modelColor);
+    r.Read("shop.tabColor", sh.tabColor);
+    r.Read("shop.markerColor", sh.markerColor);
+    Visit(sh.panel, "shop.panel", r);
+    r.Read("shop.title", sh.title);
+    r.Read("shop.titleFontSize", sh.titleFontSize, 1.0f, 500.0f);
+    r.Read("shop.tabFontSize", sh.tabFontSize, 1.0f, 500.0f);
+    r.Read("shop.tileSize", sh.tileSize, 10.0f, 1080.0f);
+    r.Read("shop.tileSpacing", sh.tileSpacing, 0.0f, 500.0f);
+    r.Read("shop.tileRowY", sh.tileRowY, -1000.0f, 1000.0f);
+    r.Read("shop.priceFontSize", sh.priceFontSize, 1.0f, 500.0f);
+    Visit(sh.buyButton, "shop.buyButton", r);
+    Visit(sh.videoButton, "shop.videoButton", r);
+    Visit(sh.closeButton, "shop.closeButton", r);
+    r.Read("shop.markerSize", sh.markerSize, 1.0f, 500.0f);
+
     auto& c = s.collection;
     r.Read("collection.sortOrder", c.sortOrder, -1000, 1000);
     r.Read("collection.coverSortOrder", c.coverSortOrder, -1000, 1000);
@@ -354,6 +388,40 @@ void Visit(MainSceneSettings& s, auto& r) {
     Visit(c.closeButton, "collection.closeButton", r);
 
     VisitEconomy(s, r);
+    auto& pw = s.presentation.win;
+    r.Read("presentation.win.riseSeconds", pw.riseSeconds, 0.0f, 10.0f);
+    r.Read("presentation.win.rise", pw.rise);
+    r.Read("presentation.win.riseScale", pw.riseScale, 0.1f, 10.0f);
+    r.Read("presentation.win.winSoundTime", pw.winSoundTime, 0.0f, 30.0f);
+    r.Read("presentation.win.confettiTime", pw.confettiTime, 0.0f, 30.0f);
+    r.Read("presentation.win.length", pw.length, 0.0f, 30.0f);
+    r.Read("presentation.win.titlePopSeconds", pw.titlePopSeconds, 0.0f, 10.0f);
+    r.Read("presentation.win.confettiPieces", pw.confettiPieces, 0, 1000);
+    r.Read("presentation.win.confettiLifetime", pw.confettiLifetime, 0.1f, 30.0f);
+    r.Read("presentation.win.confettiSpeedMin", pw.confettiSpeedMin, 0.0f, 10000.0f);
+    r.Read("presentation.win.confettiSpeedMax", pw.confettiSpeedMax, 0.0f, 10000.0f);
+    r.Read("presentation.win.confettiPosition", pw.confettiPosition);
+    r.Read("presentation.emojis", s.presentation.emojis);
+    Visit(s.presentation.emojiPlace, "presentation.emojiPlace", r);
+    r.Read("presentation.emojiColor", s.presentation.emojiColor);
+    r.Read("presentation.overlayWinSortOrder", s.presentation.overlayWinSortOrder, -1000, 1000);
+
+    auto& dp = s.devPanel;
+    r.Read("devPanel.enabled", dp.enabled);
+    r.Read("devPanel.coinsToAdd", dp.coinsToAdd, 1, 100000000);
+    r.Read("devPanel.tapsToOpen", dp.tapsToOpen, 1, 100);
+    r.Read("devPanel.tapWindow", dp.tapWindow, 0.05f, 60.0f);
+    r.Read("devPanel.sortOrder", dp.sortOrder, -1000, 1000);
+    Visit(dp.panel, "devPanel.panel", r);
+    r.Read("devPanel.fontSize", dp.fontSize, 1.0f, 500.0f);
+    r.Read("devPanel.rowHeight", dp.rowHeight, 10.0f, 1000.0f);
+    r.Read("devPanel.backdrop", dp.backdrop);
+    r.Read("devPanel.panelColor", dp.panelColor);
+    r.Read("devPanel.buttonColor", dp.buttonColor);
+    r.Read("devPanel.onColor", dp.onColor);
+    r.Read("devPanel.dangerColor", dp.dangerColor);
+    r.Read("devPanel.textColor", dp.textColor);
+
     auto& d = s.dailyRewards;
     r.Read("dailyRewards.sortOrder", d.sortOrder, -1000, 1000);
     // Checked by the daily-rewards builder (a bad list stops the scene): read at any length.

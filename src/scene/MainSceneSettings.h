@@ -296,6 +296,45 @@ struct MainSceneSettings {
         engine::Color speedColor = Rgba(0x8fd3ffff);
         engine::Color incomeColor = Rgba(0xffd66bff);
     } boosters;
+    // The bead-shape shop: three pages of three shapes (the first of each free), their prices, the
+    // coins a video in the shop pays, and the window's look. The builder checks the tables (a bad
+    // one stops the scene). Pricing: a level pays about 20-30 coins before the needle's multiplier,
+    // so the first purchase of the cheapest page comes after about three levels, and the whole
+    // shop (910 coins) after some thirty; a video in the shop pays about one level's coins.
+    struct Shop {
+        struct Page {
+            std::string id;                    // its preference key (the page's selection); unique
+            std::string title;                 // its tab's label
+            std::vector<std::string> products; // shape names; the first is free
+            std::vector<int> prices;           // entry k: the next price with k unlocked; increasing
+        };
+        int sortOrder = 5; // above the screens, below the coin counter (6) that shows over it
+        std::vector<int> rewardsAmount{20, 30, 40, 50, 60};
+        float rotationSpeed = 50.0f; // degrees per second of the tiles' models
+        Page balls{"ShopBalls", "BALLS", {"BeadsBall", "BeadsCapsule", "BeadsDonut"}, {0, 60, 150}};
+        Page gems{"ShopGems", "GEMS", {"BeadsDiamondG", "BeadsDiamondB", "BeadsDiamondR"}, {0, 100, 220}};
+        Page fun{"ShopFun", "FUN", {"BeadsHeart", "BeadsStar", "BeadsDice"}, {0, 120, 260}};
+        engine::Color backdrop = Rgba(0x3c2d5a99);
+        engine::Color panelColor = Rgba(0xfff8efff);
+        engine::Color tileColor = Rgba(0xffffffff);
+        engine::Color lockedColor = Rgba(0xe4deeeff);
+        engine::Color selectedColor = Rgba(0xffd37aff);
+        engine::Color modelColor = Rgba(0xf29ab8ff);
+        engine::Color tabColor = Rgba(0xe9e2f5ff);
+        engine::Color markerColor = Rgba(0xff6b6bff);
+        UiPlacement panel{{0.5f, 0.5f}, {980.0f, 1040.0f}, {0.0f, -40.0f}};
+        std::string title = "SHOP";
+        float titleFontSize = 84.0f;
+        float tabFontSize = 44.0f;
+        float tileSize = 280.0f;
+        float tileSpacing = 24.0f;
+        float tileRowY = 90.0f; // the tiles' centres above the window's centre
+        float priceFontSize = 56.0f;
+        UiPlacement buyButton{{0.5f, 0.5f}, {420.0f, 140.0f}, {-220.0f, -350.0f}};
+        UiPlacement videoButton{{0.5f, 0.5f}, {380.0f, 140.0f}, {220.0f, -350.0f}};
+        UiPlacement closeButton{{1.0f, 1.0f}, {120.0f, 120.0f}, {-40.0f, -40.0f}};
+        float markerSize = 44.0f;
+    } shop;
     // The daily calendar's window, the start screen's marker and percentages.
     struct DailyRewards {
         int sortOrder = 5; // above the screens (4), below the coin counter (6): coins fly over it
@@ -361,6 +400,45 @@ struct MainSceneSettings {
         float churningSpeed = 180.0f; // degrees per second of the tube's rotor
         engine::Color rotorColor = Rgba(0xffb8ccff);
     } effects;
+    // The level's dressing: the picture card's win animation with its confetti, the win screen's
+    // title pop and emoji, the overlay raised during a win.
+    struct Presentation {
+        struct Win {
+            float riseSeconds = 0.6f;
+            glm::vec3 rise{0.0f, 0.5f, 0.0f}; // world units the picture card rises
+            float riseScale = 1.04f;
+            float winSoundTime = 0.1f; // seconds from the start of the card's animation
+            float confettiTime = 0.35f;
+            float length = 1.0f;           // the end mark, after which the name tag fades in
+            float titlePopSeconds = 0.45f; // the win screen's title, once "Win" is set on it
+            int confettiPieces = 70;
+            float confettiLifetime = 1.8f;
+            float confettiSpeedMin = 700.0f; // canvas units per second
+            float confettiSpeedMax = 1500.0f;
+            glm::vec2 confettiPosition{0.0f, 200.0f}; // from the screen's centre
+        } win;
+        std::vector<std::string> emojis{"EmojiGrin", "EmojiStarEyes", "EmojiHeartEyes", "EmojiWink"};
+        UiPlacement emojiPlace{{1.0f, 0.5f}, {170.0f, 170.0f}, {-20.0f, 50.0f}}; // on the title ribbon
+        engine::Color emojiColor = Rgba(0xffffffff); // the faces carry their own colours
+        int overlayWinSortOrder = 5;                 // the overlay with the name tag, above the win screen
+    } presentation;
+    // The development panel (also needs --dev-panel unless enabled here).
+    struct DevPanel {
+        bool enabled = false;
+        int coinsToAdd = 1000;
+        int tapsToOpen = 5;
+        float tapWindow = 2.0f; // seconds between two taps on the version
+        int sortOrder = 30;
+        UiPlacement panel{{0.5f, 0.5f}, {920.0f, 1600.0f}, {0.0f, 0.0f}};
+        float fontSize = 44.0f;
+        float rowHeight = 120.0f;
+        engine::Color backdrop = Rgba(0x2a203880);
+        engine::Color panelColor = Rgba(0xfffaf2ff);
+        engine::Color buttonColor = Rgba(0xc9e8ffff);
+        engine::Color onColor = Rgba(0x8fd9a8ff);
+        engine::Color dangerColor = Rgba(0xff9e9eff);
+        engine::Color textColor = Rgba(0x4a3f5cff);
+    } devPanel;
 
     // Reads the resource; a missing file keeps every default (with a warning). See Parse.
     static MainSceneSettings Load(const std::string& resource = "Settings/scene");

@@ -75,11 +75,16 @@ void PlayInvariants::LateUpdate() {
     if (_checks++ == 0) {
         _warningsAtStart = engine::Debug::WarningCount();
         _errorsAtStart = engine::Debug::ErrorCount();
+        _resets = RunStats::progressResets;
+    }
+    if (RunStats::progressResets != _resets) {
+        _broken = true; // reset on purpose: the scene reloads with a checker of its own
+        return;
     }
     CheckCoins();
     CheckLevel();
     CheckPainted();
-    if (collection != nullptr) {
+    if (collection != nullptr && !engine::Application::QuitRequested()) {
         const int completed = collection->CompletedCount();
         if (completed < _completed) {
             Broken("completions",

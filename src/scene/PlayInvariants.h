@@ -3,6 +3,7 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <vector>
@@ -25,9 +26,10 @@ class PlayerCollection;
 //                level (or a restart) loads
 //   completions  the collection's completed pictures never become fewer
 //   claims       a level is paid at most one level award between two level loads
-// Log warnings and errors after the first check (the start-up's, such as a first start's missing
-// save file, are the soak's to judge) are checked by the runner at the end of the run:
-// LogClean().
+// A progress reset asked for on purpose (the development panel's) ends the checks of this scene:
+// the scene reloads with a fresh checker. Log warnings and errors after the first check (the start-up's, such
+// as a first start's missing save file, are the soak's to judge) are checked by the runner at the end of the
+// run: LogClean().
 class PlayInvariants : public engine::Component {
 public:
     engine::Handle<CoinsManager> coins;
@@ -59,6 +61,7 @@ private:
     int _levelAwards = 0; // level awards since the last level load
     int _completed = -1;
     bool _broken = false;
+    int64_t _resets = -1;                            // RunStats::progressResets at the first check
     std::vector<engine::Handle<ImagePixel>> _pixels; // every pixel of the picture (made once)
     std::vector<bool> _painted;                      // by _pixels: painted in the current level
 };

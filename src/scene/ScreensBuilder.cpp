@@ -124,6 +124,9 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
                                            {slot * (static_cast<float>(i) + 0.5f), 0.0f}},
                                           s.buttonColor, s.iconColor, s.iconScale, s.shadowColor);
         b.gameObject().SetActive(false); // shown by its feature
+        if (i == 0) {
+            parts.shopButton = &b;
+        }
         if (i == 1) {
             parts.collectionButton = &b;
         }
@@ -332,6 +335,10 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
     for (engine::GameObject* screen : {&game, &win, &winTitle, &settings, &next}) {
         screen->SetActive(false);
     }
+    parts.winTitle = &winTitle;
+    parts.winTitlePlate = &plate;
+    parts.levelLabel = &level;
+    parts.version = &version;
     parts.updates = &updates;
     parts.manager = &manager;
     parts.functionality = &functionality;

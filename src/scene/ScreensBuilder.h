@@ -7,6 +7,7 @@ namespace engine {
 class Button;
 class Canvas;
 class Image;
+class Text;
 class Toggle;
 } // namespace engine
 
@@ -29,7 +30,7 @@ class UIUpdates;
 // The start screen's feature row holds a slot per later feature, hidden until that feature
 // wires it: `collectionButton` is the one the collection browser takes (its onClick calls
 // UIFunctionality::BtnOpenCanvas with the browser's canvas, and UIFunctionality::collectionCanvas
-// is that canvas, so the collection-level claims return to it).
+// is that canvas, so the collection-level claims return to it); `shopButton` opens the shop.
 struct ScreensParts {
     engine::Canvas* canvas = nullptr;
     UIUpdates* updates = nullptr;
@@ -48,9 +49,14 @@ struct ScreensParts {
     engine::Button* plainCollectionClaim = nullptr;
     engine::Button* collectionButton = nullptr; // hidden slot on the start screen
     engine::Button* upgradesButton = nullptr;   // hidden slot on the start screen
+    engine::Button* shopButton = nullptr;       // hidden slot on the start screen
     engine::Button* calendarButton = nullptr;   // hidden slot on the start screen
     engine::Toggle* sound = nullptr;
     engine::Toggle* haptics = nullptr;
+    engine::GameObject* winTitle = nullptr; // the win screen's title screen
+    engine::Image* winTitlePlate = nullptr; // its ribbon
+    engine::Text* levelLabel = nullptr;     // "LEVEL n" on the game screen
+    engine::Text* version = nullptr;        // "v" + the version, on the settings panel
 };
 ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::GameObject& levelImages,
                           RewardedVideo rewarded);

@@ -28,12 +28,39 @@
 #include "ui/UIFunctionality.h"
 #include "ui/UIManager.h"
 #include "ui/UIUpdates.h"
+#include "ui/dev/BoosterSwitches.h"
 
 #include <fmt/format.h>
 
 namespace beadloom {
 
 namespace {
+
+// The panel's switches, one per booster type, through the page's buttons.
+class BoosterSwitchBoard : public engine::Component, public BoosterSwitches {
+public:
+    std::vector<engine::Handle<Booster>> buttons;
+
+    bool IsBoosterActive(BoosterType type) const override {
+        const Booster* b = Find(type);
+        return b != nullptr && b->Running();
+    }
+    void SetBoosterActive(BoosterType type, bool active) override {
+        if (Booster* b = Find(type)) {
+            active ? b->Activate() : b->End();
+        }
+    }
+
+private:
+    Booster* Find(BoosterType type) const {
+        for (const auto& h : buttons) {
+            if (Booster* b = h.Get(); b != nullptr && b->boosterType == type) {
+                return b;
+            }
+        }
+        return nullptr;
+    }
+};
 
 bool Refuse(const std::string& what) {
     const std::string reason = "Settings/scene: " + what;
@@ -200,6 +227,15 @@ void ConnectAutoPlayer(AutoPlayer& player, const UpgradesParts& parts, const Scr
     };
     engine::Random copy = engine::Random::Shared();
     player.economyRandom.Seed(copy.NextU32() ^ 0xB0057u);
+}
+
+BoosterSwitches* BoosterSwitchesOf(const UpgradesParts& parts) {
+    if (parts.boosters == nullptr) {
+        return nullptr;
+    }
+    auto& board = parts.boosters->gameObject().AddComponent<BoosterSwitchBoard>();
+    board.buttons.assign(parts.boosterButtons.begin(), parts.boosterButtons.end());
+    return &board;
 }
 
 void ConnectUpgradesPercentage(DisplayUpgradesPurchases* percentage, const UpgradesParts& parts) {

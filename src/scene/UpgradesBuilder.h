@@ -14,6 +14,7 @@ namespace beadloom {
 class AutoPlayer;
 class Booster;
 class BoosterManager;
+class BoosterSwitches;
 class DisplayUpgradesPurchases;
 class UpgradeOption;
 class UpgradesManager;
@@ -54,6 +55,10 @@ void ConnectAutoPlayer(AutoPlayer& player, const UpgradesParts& parts, const Scr
 // Connects the start screen's upgrades percentage (levels bought over levels to buy) to the
 // manager; it recounts on every purchase notice while shown. Does nothing when either is missing.
 void ConnectUpgradesPercentage(DisplayUpgradesPurchases* percentage, const UpgradesParts& parts);
+
+// The development panel's booster switches over the booster page's buttons, kept on the booster
+// manager's object (they live as long as the scene); null without boosters.
+BoosterSwitches* BoosterSwitchesOf(const UpgradesParts& parts);
 
 // The checks of the tables and durations; false (after an error naming the key, and a request to
 // quit with exit code 3) when one fails.

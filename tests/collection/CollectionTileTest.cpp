@@ -7,6 +7,7 @@
 #include "engine/render/AssetCache.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
+#include "engine/ui/SpriteAtlas.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
@@ -95,6 +96,29 @@ TEST_F(CollectionTileTest, ATileHoldsItsColourPictureOnlyWhileTheBrowserIsOpenAn
     EXPECT_TRUE(Colour(0));
     EventsManager::OnLevelPreload();
     EXPECT_FALSE(Colour(0));
+}
+
+TEST_F(CollectionTileTest, TilesSharingAnAtlasShowTheirPicturesFromOneTexture) {
+    const auto atlas = std::make_shared<engine::SpriteAtlas>();
+    for (SetCollectionImage* tile : tiles) {
+        tile->pictures = atlas;
+    }
+    collection->CompletedImage("star", "shapes");
+    collection->CompletedImage("heart", "shapes");
+    for (int open = 0; open < 2; ++open) {
+        browser->Open();
+        Step();
+        ASSERT_TRUE(Colour(0) && Colour(1));
+        const engine::Sprite& star = tiles[0]->pictureCL->sprite;
+        const engine::Sprite& heart = tiles[1]->pictureCL->sprite;
+        EXPECT_EQ(star.texture, heart.texture);
+        EXPECT_NE(star.pixelRect, heart.pixelRect);
+        EXPECT_EQ(atlas->Count(), 2u); // each picture decoded once
+        // Read from the files, not through the asset cache, whose few places are the level's.
+        EXPECT_EQ(engine::AssetCache::PicturesAlive(), 0u);
+        browser->Close();
+        Step();
+    }
 }
 
 } // namespace

@@ -214,6 +214,9 @@ const DamagedFolder kDamagedFolders[] = {
          Edit(r / "Settings" / "scene.json", R"("speedSeconds": 30.0)", R"("speedSeconds": -1)");
      },
      3, "boosters.speedSeconds is -1"},
+    {"ShopPricesNotIncreasing",
+     [](const fs::path& r) { Edit(r / "Settings" / "scene.json", R"(\[0, 60, 150\])", "[0, 150, 60]"); }, 3,
+     "shop.balls.prices[2] is 60, not more than the 150 before it"},
     {"NoPlayableLevel",
      [](const fs::path& r) { WriteText(r / "XMLs" / "gridscl.xml", "<root><gridscl/></root>"); }, 3,
      "none of the 46 levels of the level table can be played"},

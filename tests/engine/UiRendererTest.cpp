@@ -1,5 +1,6 @@
 #include "support/SceneTest.h"
 
+#include "engine/render/AssetCache.h"
 #include "engine/render/NullRenderer.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/CanvasGroup.h"
@@ -77,6 +78,38 @@ TEST_F(UiRenderer_, OverlayCanvasesBecomeScreenListsInSortOrderWithGroupAlpha) {
     ui->Submit(renderer);
     renderer.EndFrame();
     EXPECT_EQ(renderer.LastFrameStats().uiBatches, 2);
+}
+
+TEST_F(UiRenderer_, LeavesOutWhatLiesOffScreenAndWhatAnOpaqueFullScreenBackdropHides) {
+    struct Case {
+        glm::vec2 size;
+        float alpha;
+        bool hides;
+    };
+    for (const Case c :
+         {Case{{1080, 1920}, 1.0f, true}, Case{{1080, 1900}, 1.0f, false}, Case{{1080, 1920}, 0.5f, false}}) {
+        scene = std::make_unique<Scene>("ui");
+        ui = &scene->AddSystem<UiRenderer>(*scene);
+        GameObject& game = MakeCanvas("Game", 0);
+        MakeImage("Hud", game, {0, 0}, {100, 100}, {1, 0, 0, 1});
+        GameObject& browser = MakeCanvas("Browser", 1);
+        MakeImage("Backdrop", browser, {0, 0}, c.size, {0, 0, 1, c.alpha});
+        MakeImage("NextPage", browser, {1080 + 20, 0}, {1000, 1000}, {0, 1, 0, 1});
+        MakeImage("Edge", browser, {540, 0}, {100, 100}, {0, 1, 0, 1}); // half on screen
+        ui->Build({1080, 1920});
+        ASSERT_EQ(ui->Draws().size(), 2u);
+        EXPECT_EQ(ui->Draws()[1].list->Vertices().size(), 8u) << "the page beyond the edge is left out";
+        EXPECT_EQ(ui->Draws()[1].coversScreen, c.hides);
+        EXPECT_FALSE(ui->Draws()[0].coversScreen);
+
+        NullRenderer renderer;
+        renderer.BeginFrame(1080, 1920, Color::Black());
+        renderer.Submit3D(AssetCache::GetPrimitive("Cube").get(), glm::mat4(1.0f), Color::White());
+        ui->Submit(renderer);
+        renderer.EndFrame();
+        EXPECT_EQ(renderer.LastFrameStats().instances, c.hides ? 0 : 1);
+        EXPECT_EQ(renderer.LastFrameStats().uiBatches, c.hides ? 1 : 2);
+    }
 }
 
 TEST_F(UiRenderer_, ScrollContentIsClippedToTheViewportAndChildrenDrawOverParents) {

@@ -244,11 +244,11 @@ TEST(UiDrawList, BatchesByMaterialAndDrawsRunsSplitOnlyByTextureOrClip) {
     list.AddRect(texB, Rect(0, 0, 10, 10), Color::White());    // run 2
     list.PushClipRect(Rect(0, 0, 50, 50));
     list.PushClipRect(Rect(25, 25, 50, 50));
-    list.AddRect(texB, Rect(0, 0, 10, 10), Color::White()); // run 3, clipped
+    list.AddRect(texB, Rect(20, 20, 10, 10), Color::White()); // run 3, clipped
     list.PopClipRect();
     list.PopClipRect();
-    list.AddRect({}, Rect(0, 0, 10, 10), Color::White()); // run 4
-    EXPECT_EQ(list.Batches().size(), 7u);                 // one per change of material or clip
+    list.AddRect({}, Rect(20, 20, 10, 10), Color::White()); // run 4: over run 3's pixels
+    EXPECT_EQ(list.Batches().size(), 7u);                   // one per change of material or clip
     EXPECT_EQ(list.Batches()[0].indexCount, 12u);
     EXPECT_TRUE(list.Batches()[2].material == textA);
     const auto& runs = list.DrawRuns();
@@ -270,6 +270,44 @@ TEST(UiDrawList, BatchesByMaterialAndDrawsRunsSplitOnlyByTextureOrClip) {
     // uv v is up: the rect's top edge samples the top of the texture.
     EXPECT_FLOAT_EQ(list.Vertices()[0].uv.y, 1.0f);
     EXPECT_EQ(list.Vertices()[4].color, UiDrawList::PackColor(Color(0, 0, 1, 1)));
+}
+
+TEST(UiDrawList, GeometryJoinsAnEarlierRunOfItsTextureOnlyWhereItCoversNothingDrawnSince) {
+    const auto card = Texture::Solid(1, 1, Color::White());
+    const auto picture = Texture::Solid(1, 1, Color::White());
+    const auto font = Texture::Solid(1, 1, Color::White());
+    UiDrawList list;
+    // Three tiles in a row, each a card, a picture on it and a name overlapping its lower edge.
+    for (int i = 0; i < 3; ++i) {
+        const float x = static_cast<float>(i) * 100.0f;
+        list.AddRect({card.get()}, Rect(x, 0, 90, 90), Color::White());
+        list.AddRect({picture.get()}, Rect(x + 10, 10, 70, 70), Color::White());
+        list.AddRect({font.get()}, Rect(x, 85, 90, 20), Color::White());
+    }
+    ASSERT_EQ(list.DrawRuns().size(), 3u); // one per texture, not one per tile and layer
+    for (size_t r = 0; r < 3; ++r) {
+        EXPECT_EQ(list.DrawRuns()[r].indexCount, 18u);
+    }
+    EXPECT_EQ(list.DrawRuns()[0].texture, card.get());
+    EXPECT_EQ(list.DrawRuns()[2].texture, font.get());
+    // Inside a run, the order of addition: the second tile's card follows the first's.
+    EXPECT_EQ(list.Indices()[0], 0u);
+    EXPECT_EQ(list.Indices()[6], 12u);
+    EXPECT_EQ(list.Indices()[18], 4u);
+
+    // A card over the first picture must stay above it: a run of its own at the end.
+    list.AddRect({card.get()}, Rect(15, 15, 10, 10), Color::White());
+    ASSERT_EQ(list.DrawRuns().size(), 4u);
+    EXPECT_EQ(list.DrawRuns()[3].texture, card.get());
+
+    // Fully transparent geometry (a hit area) draws nothing and is left out; transparent text
+    // with a visible outline still draws its outline.
+    const size_t vertices = list.Vertices().size();
+    list.AddRect({}, Rect(0, 0, 500, 500), Color(1, 1, 1, 0));
+    EXPECT_EQ(list.Vertices().size(), vertices);
+    UiMaterial outlined{font.get(), UiMaterial::Mode::SdfText, Color(1, 0, 0, 1), 0.5f};
+    list.AddRect(outlined, Rect(0, 0, 10, 10), Color(1, 1, 1, 0));
+    EXPECT_EQ(list.Vertices().size(), vertices + 4);
 }
 
 TEST(SdfFont, MeasuresAndLaysOutText) {

@@ -13,6 +13,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/Resources.h"
 #include "engine/Time.h"
+#include "engine/tween/Animator.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
@@ -110,6 +111,12 @@ protected:
             engine::GameObject& levelImages =
                 scene->CreateGameObject("LevelImages", &pictureCanvas.transform());
             animation = &levelImages.AddComponent<WinAnimation>();
+            animator = &levelImages.AddComponent<engine::Animator>();
+            WinAnimation::Timeline timeline;
+            timeline.winSoundTime = 0.1f;
+            timeline.confettiTime = 0.3f;
+            timeline.length = 1.0f;
+            WinAnimation::AddStates(*animator, levelImages.transform(), *animation, timeline);
             tagPlate =
                 &scene->CreateGameObject("NameTag", &levelImages.transform()).AddComponent<engine::Image>();
             tagText =
@@ -126,7 +133,7 @@ protected:
             manager->winSequenceDelay = 0.5f;
             manager->imageNameTagFadeInSpeed = 2.0f;
             manager->loadCollection = [this] { ++collectionLoads; };
-            manager->setLevelImagesWin = [this](bool win) { win ? animation->Play() : animation->Stop(); };
+            manager->setLevelImagesWin = [this](bool win) { animator->SetBool("Win", win); };
         }
         Step(); // the first frame loads the saved level
     }
@@ -154,6 +161,7 @@ protected:
     engine::GameObject* inputs = nullptr;
     engine::GameObject* winScreen = nullptr;
     WinAnimation* animation = nullptr;
+    engine::Animator* animator = nullptr;
     engine::Canvas* imagesCanvas = nullptr;
     engine::Image* tagPlate = nullptr;
     engine::Text* tagText = nullptr;
@@ -234,7 +242,7 @@ TEST_F(GameManagerTest, WinStartsOnceSavesAtOnceAndStoresThePictureBeforeLevelWo
     StepSeconds(1.4);
     EXPECT_EQ(recorder->trace.size(), 1u); // still in the two pauses
     EXPECT_TRUE(inputs->ActiveSelf());
-    StepSeconds(0.2);
+    StepSeconds(0.15); // the pauses end at 1.5 s; the animation's first mark is 0.1 s later
     EXPECT_EQ(recorder->trace, (Trace{"StoreIntPrefs 0 21", "StoreCompletedImage p20/cat4", "LevelWon"}));
     EXPECT_FALSE(inputs->ActiveSelf());
     EXPECT_EQ(manager->LevelImagesSortingOrder(), 2);
@@ -284,11 +292,8 @@ TEST_F(GameManagerTest, ReplayWinSavesNothingAndNextReturnsToTheEndlessLevel) {
 }
 
 TEST_F(GameManagerTest, NameTagStaysHiddenUntilTheWinAnimationHasFinished) {
-    animation->winSoundTime = 0.1f;
-    animation->confettiSoundTime = 0.3f;
-    animation->animationLength = 1.0f;
-    PaintAll(); // level 1
-    StepSeconds(1.6);
+    PaintAll(); // level 1: win sound at 0.1 s, confetti at 0.3 s, end at 1.0 s
+    StepSeconds(1.55);
     ASSERT_EQ(recorder->trace.back(), "LevelWon");
     for (int frame = 0; frame < 55; ++frame) { // the animation runs for one second
         EXPECT_EQ(manager->NameTagBackgroundColor().a, 0.0f) << frame;
@@ -316,7 +321,8 @@ TEST_F(GameManagerTest, NameTagStaysHiddenUntilTheWinAnimationHasFinished) {
     EventsManager::OnLoadNextLevel(); // hidden again for the next picture
     EXPECT_EQ(manager->NameTagBackgroundColor().a, 0.0f);
     EXPECT_EQ(manager->NameTagTextColor().a, 0.0f);
-    EXPECT_FALSE(animation->Playing());
+    Step();
+    EXPECT_EQ(animator->CurrentState(), "Idle");
 }
 
 TEST_F(GameManagerTest, LevelLoadDuringTheWinCancelsIt) {
@@ -332,7 +338,7 @@ TEST_F(GameManagerTest, LevelLoadDuringTheWinCancelsIt) {
 
     // The reloaded level can be won again.
     PaintAll();
-    StepSeconds(1.6);
+    StepSeconds(1.55);
     EXPECT_EQ(recorder->trace.back(), "LevelWon");
 }
 

@@ -235,6 +235,59 @@ def icon_restart(cv):
     cv.fill(R.rounded_polygon([(64, 2), (98, 26), (64, 50)], 4), WHITE)
 
 
+# Emoji faces for the win screen, drawn in their own colours (shown untinted, like the coin).
+
+def _face(cv):
+    cv.fill(R.circle(64, 67, 58), R.hex_colour("e59a1e"))
+    cv.fill(R.circle(64, 64, 58), lambda x, y: R.lerp_colour(R.hex_colour("ffe680"), R.hex_colour("ffc22e"),
+                                                              (y - 6) / 116))
+    shine = R.intersect(R.ring(64, 64, 52, 46), R.polygon([(0, 0), (60, 0), (60, 24), (0, 60)]))
+    cv.fill(shine, (1, 1, 1, 0.55))
+
+
+INK = "6b3a12"
+
+
+def _smile(cv):
+    mouth = R.intersect(R.ellipse(64, 78, 34, 26), R.rect(0, 78, 128, 128))
+    cv.fill(mouth, R.hex_colour(INK))
+    cv.fill(R.intersect(R.ellipse(64, 98, 20, 9), mouth), R.hex_colour("ff7a8a"))
+    cv.fill(R.circle(30, 80, 9), R.hex_colour("ff9a7a", 0.45))
+    cv.fill(R.circle(98, 80, 9), R.hex_colour("ff9a7a", 0.45))
+
+
+def emoji_grin(cv):
+    _face(cv)
+    for x in (44, 84):
+        cv.fill(R.ellipse(x, 52, 7, 11), R.hex_colour(INK))
+        cv.fill(R.circle(x + 2, 47, 3), (1, 1, 1, 0.9))
+    _smile(cv)
+
+
+def emoji_star_eyes(cv):
+    _face(cv)
+    for x in (42, 86):
+        cv.fill(R.rounded_polygon(R.regular_star(x, 52, 17, 7), 2), R.hex_colour("ff6b5e"))
+    _smile(cv)
+
+
+def emoji_heart_eyes(cv):
+    _face(cv)
+    for x in (42, 86):
+        heart = R.union(R.circle(x - 6, 48, 8), R.circle(x + 6, 48, 8),
+                        R.polygon([(x - 13.5, 52), (x + 13.5, 52), (x, 66)]))
+        cv.fill(heart, R.hex_colour("ff4f6d"))
+    _smile(cv)
+
+
+def emoji_wink(cv):
+    _face(cv)
+    cv.fill(R.ellipse(44, 52, 7, 11), R.hex_colour(INK))
+    cv.fill(R.circle(46, 47, 3), (1, 1, 1, 0.9))
+    cv.fill(R.polyline([(74, 54), (84, 48), (94, 54)], 4), R.hex_colour(INK))
+    _smile(cv)
+
+
 def _needle():
     """The win screen's needle: a slim rounded pointer, wide at its base, pointing up."""
     cv = R.Canvas(64, 256)
@@ -251,6 +304,8 @@ ICONS = {
     "IconSoundOff": icon_sound_off, "IconVibrate": icon_vibrate, "IconTrophy": icon_trophy,
     "IconCalendar": icon_calendar, "IconBolt": icon_bolt, "IconGallery": icon_gallery,
     "IconRestart": icon_restart,
+    "EmojiGrin": emoji_grin, "EmojiStarEyes": emoji_star_eyes, "EmojiHeartEyes": emoji_heart_eyes,
+    "EmojiWink": emoji_wink,
 }
 
 

@@ -12,6 +12,7 @@ enum class KeyCode {
     Space,
     Return,
     Escape,
+    F1,    // opens the development panel
     Count, // number of keys, not a key
 };
 

@@ -18,6 +18,7 @@ KeyCode KeyFromSdl(int32_t key) {
     case SDLK_SPACE: return KeyCode::Space;
     case SDLK_RETURN: return KeyCode::Return;
     case SDLK_ESCAPE: return KeyCode::Escape;
+    case SDLK_F1: return KeyCode::F1;
     default: return KeyCode::None;
     }
 }

@@ -34,6 +34,7 @@ void Renderer::BeginFrame(int viewportWidth, int viewportHeight, Color clearColo
     _viewportWidth = std::max(1, viewportWidth);
     _viewportHeight = std::max(1, viewportHeight);
     _clearColor = clearColor;
+    _hidesBelow = false;
     _opaqueItems.clear();
     _transparentItems.clear();
     _plan.worldUi.clear();
@@ -80,8 +81,12 @@ void Renderer::Submit3D(const Mesh* mesh, const glm::mat4& model, Color color, c
     (material.transparent ? _transparentItems : _opaqueItems).push_back(item);
 }
 
-void Renderer::SubmitUi(const UiDrawList& list) {
+void Renderer::SubmitUi(const UiDrawList& list, bool hidesBelow) {
     assert(_inFrame && "SubmitUi outside BeginFrame/EndFrame");
+    if (hidesBelow) {
+        _plan.screenUi.clear();
+        _hidesBelow = true;
+    }
     if (!list.Empty()) {
         _plan.screenUi.push_back({&list, false, glm::mat4(1.0f)});
     }
@@ -96,6 +101,17 @@ void Renderer::SubmitUi(const UiDrawList& list, const glm::mat4& model) {
 
 void Renderer::Plan() {
     FramePlan& plan = _plan;
+    if (_hidesBelow) {
+        // Everything but the screen-space lists from the backdrop on is drawn before it.
+        _opaqueItems.clear();
+        _transparentItems.clear();
+        for (size_t i = 0; i < _particleGroupsUsed; ++i) {
+            _particleGroups[i].second.clear();
+        }
+        _particleGroupsUsed = 0;
+        plan.worldUi.clear();
+        _hidesBelow = false;
+    }
     plan.width = _viewportWidth;
     plan.height = _viewportHeight;
     const bool boxed = _targetWidth >= _viewportWidth && _targetHeight >= _viewportHeight &&

@@ -93,8 +93,11 @@ public:
     // `color` overrides the material colour ("_Color"); alpha < 1 only shows when transparent.
     void Submit3D(const Mesh* mesh, const glm::mat4& model, Color color, bool transparent = false);
     void Submit3D(const Mesh* mesh, const glm::mat4& model, Color color, const Material3D& material);
-    // A screen-space list: units are viewport pixels, origin top-left, y down.
-    void SubmitUi(const UiDrawList& list);
+    // A screen-space list: units are viewport pixels, origin top-left, y down. `hidesBelow`: the
+    // list paints every pixel of the viewport opaquely (a full-screen backdrop), so whatever
+    // would be drawn under it this frame (3D, particles, world-space and earlier screen-space
+    // lists) is left out.
+    void SubmitUi(const UiDrawList& list, bool hidesBelow = false);
     // A world-space list: `model` maps list units to world space. List y points down, so an
     // upright canvas has a negative y scale in `model`.
     void SubmitUi(const UiDrawList& list, const glm::mat4& model);
@@ -193,6 +196,7 @@ private:
     // Particles of the frame by material, in first-submission order of the materials.
     std::vector<std::pair<ParticleMaterial, std::vector<ParticleInstance>>> _particleGroups;
     size_t _particleGroupsUsed = 0;
+    bool _hidesBelow = false; // a screen-space list with a full-screen backdrop was submitted
     FramePlan _plan;
     FrameStats _stats;
 };

@@ -72,19 +72,24 @@ struct UiDrawRun {
     uint32_t indexCount = 0;
 };
 
-// 2D triangles for the UI pass, drawn in the order they were added (later on top). Batches()
-// lists the geometry by material; DrawRuns() is what the renderer draws: a new draw call only
-// where the texture or the clip rect changes (the shading mode and outline travel with each
-// vertex), and untextured geometry never starts one. Blending is premultiplied: colours given
-// here are straight alpha; the shader premultiplies them and colour textures are premultiplied
-// when uploaded, so transparent edges never pick up the colour of clear pixels.
+// 2D triangles for the UI pass, drawn so that the result looks as if they were drawn in the
+// order they were added (later on top). DrawRuns() is what the renderer draws: a new draw call
+// only where the texture or the clip rect changes (the shading mode and outline travel with each
+// vertex); untextured geometry joins any run. Geometry may also join an earlier run of its
+// texture and clip rect when it overlaps nothing added to the later runs: it then draws before
+// them, which changes no pixel. A page of tiles, each a card, a picture and a name, is so drawn
+// in one call per texture rather than one per tile and layer. Batches() lists the geometry by
+// material in the final drawing order. Blending is premultiplied: colours given here are
+// straight alpha; the shader premultiplies them and colour textures are premultiplied when
+// uploaded, so transparent edges never pick up the colour of clear pixels.
 //
 // The renderer reads the list at EndFrame: keep it alive and unchanged until then. Reuse one
-// list per canvas across frames (Clear keeps the memory).
+// list per canvas across frames (Clear keeps the memory). Not thread-safe, the getters included
+// (they put the runs in their final order on first use after a change).
 class UiDrawList {
 public:
     void Clear();
-    bool Empty() const { return _indices.empty(); }
+    bool Empty() const { return _added.empty(); }
 
     // Clip rects nest: a pushed rect is intersected with the current one. Geometry added while a
     // clip rect is set is cut to it (in list units).
@@ -102,23 +107,50 @@ public:
                       std::span<const uint32_t> indices);
 
     const std::vector<UiVertex>& Vertices() const { return _vertices; }
-    const std::vector<uint32_t>& Indices() const { return _indices; }
-    const std::vector<UiBatch>& Batches() const { return _batches; }
-    const std::vector<UiDrawRun>& DrawRuns() const { return _runs; }
+    // Indices in drawing order: the runs one after the other.
+    const std::vector<uint32_t>& Indices() const;
+    const std::vector<UiBatch>& Batches() const;
+    const std::vector<UiDrawRun>& DrawRuns() const;
 
     static uint32_t PackColor(Color color);
 
+    // How many runs back geometry may move to join a run of its texture.
+    static constexpr size_t kMaxRunsBack = 16;
+
 private:
-    // The batch and run that new geometry with this material goes into (new ones when the
-    // state changed).
-    UiBatch& BatchFor(const UiMaterial& material);
-    UiDrawRun& RunFor(const Texture* texture);
+    // One AddTriangles call: its indices in _added from `first`.
+    struct Piece {
+        UiMaterial material;
+        uint32_t run = 0;
+        uint32_t first = 0;
+        uint32_t count = 0;
+    };
+    struct RunState {
+        const Texture* texture = nullptr;
+        bool clipped = false;
+        Rect clip;
+        Rect bounds; // of everything in the run (list units, cut to the clip)
+        bool hasBounds = false;
+    };
+    // The run that geometry with this texture and bounds goes into (a new one at the end when no
+    // earlier run can take it).
+    uint32_t RunFor(const Texture* texture, const Rect& bounds, bool hasBounds);
+    bool OverlapsRun(uint32_t run, const Rect& bounds) const;
+    void Arrange() const;
 
     std::vector<UiVertex> _vertices;
-    std::vector<uint32_t> _indices;
-    std::vector<UiBatch> _batches;
-    std::vector<UiDrawRun> _runs;
+    std::vector<uint32_t> _added; // indices in the order they were added
+    std::vector<Piece> _pieces;
+    std::vector<RunState> _runState;
+    std::vector<std::vector<Rect>> _runRects; // each run's pieces' bounds (capacity kept)
     std::vector<Rect> _clipStack;
+
+    mutable bool _arranged = true;
+    mutable std::vector<uint32_t> _indices;
+    mutable std::vector<UiBatch> _batches;
+    mutable std::vector<UiDrawRun> _runs;
+    mutable std::vector<uint32_t> _order; // piece indices by run, then by addition
+    mutable std::vector<uint32_t> _runStarts;
 };
 
 } // namespace engine

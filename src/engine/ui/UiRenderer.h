@@ -19,6 +19,9 @@ class Renderer;
 
 // The canvas pass: lays out every visible canvas and fills one draw list per canvas with its
 // graphics in draw order, with canvas-group alpha, scroll-view clip rects and press feedback.
+// Overlay canvases leave out geometry that lies wholly outside the screen or its clip rect (the
+// swiped-away pages of a paged menu cost no draw call); a list with an opaque full-screen
+// backdrop is submitted as hiding what lies under it (Renderer::SubmitUi), which is not drawn.
 // A scene system (it uses no frame hook itself) so the scene owns it and its lists:
 //
 //   auto& ui = scene.AddSystem<engine::UiRenderer>(scene);
@@ -38,6 +41,9 @@ public:
         bool worldSpace = false;
         glm::mat4 model{1.0f}; // world-space lists only
         const UiDrawList* list = nullptr;
+        // An overlay list that draws an opaque untextured rect over the whole screen: submitted
+        // as hiding everything below it.
+        bool coversScreen = false;
     };
 
     void Build(glm::vec2 screenSize);
@@ -48,7 +54,7 @@ public:
     void AttachTo(RenderSystem& renderSystem);
 
     const std::vector<CanvasDraw>& Draws() const { return _draws; }
-    // Graphics drawn and triangles made by the last Build.
+    // Graphics drawn (not culled) and triangles made by the last Build.
     int GraphicCount() const { return _graphicCount; }
     long TriangleCount() const { return _triangleCount; }
 
@@ -61,6 +67,9 @@ private:
     std::vector<std::unique_ptr<UiDrawList>> _lists;
     std::vector<CanvasDraw> _draws;
     std::vector<UiVertex> _scratch;
+    bool _cull = false; // the list being built leaves out geometry outside _visible
+    Rect _visible;
+    bool _covers = false; // the list being built has a full-screen backdrop
     int _graphicCount = 0;
     long _triangleCount = 0;
 };
