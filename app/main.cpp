@@ -263,6 +263,11 @@ int main(int argc, char** argv) {
     adOptions.fillRate = o.adFill;
     adOptions.loadLatencySeconds = o.adLatency;
     adOptions.seed = o.seed.value_or(1) ^ 0xADADADADull;
+    if (headless || o.offscreen) {
+        // These runs go faster than real time: a start that takes real time would seem, on the
+        // game's clock, never to come (the kit warns after 30 s of game time).
+        adOptions.initDelayMilliseconds = 0;
+    }
     Quillon::KitServices::SetMediation(std::make_shared<Quillon::LocalAdNetwork>(adOptions));
     auto manager = std::make_unique<engine::SceneManager>();
     beadloom::RegisterGameScenes(*manager, services);

@@ -298,21 +298,29 @@ bool Soak::CheckFolder(Slot& slot, const Session& s, const std::string& log) {
     // Preferences: open as the game does; a store that fails its integrity check is moved aside
     // with a warning.
     Saved now = slot.saved;
+    std::vector<std::string> storeProblems;
     {
+        // One capture at a time: a capture sees every thread's lines.
         const std::lock_guard lock(_mutex);
         engine::LogCapture capture;
         engine::PrefsStore prefs;
         prefs.Open(slot.data / "prefs.sqlite3");
         for (const auto& r : capture.Records()) {
             if (r.level != engine::LogLevel::Info) {
-                Fail(s, "preferences: " + r.message);
-                ok = false;
+                storeProblems.push_back(r.message);
             }
         }
         now.level = prefs.GetInt("Level", 1);
+        if (now.level == _levelCount + 1) {
+            now.level = 1; // one past the end reads as the first level
+        }
         const auto pending = prefs.GetInt("PendingCoins");
         now.coins = pending ? *pending : prefs.GetInt("Coins", 0);
         prefs.Close();
+    }
+    for (const std::string& p : storeProblems) {
+        Fail(s, "preferences: " + p);
+        ok = false;
     }
     // The collection, as the next start loads it.
     const fs::path out = slot.work / "collection.json";

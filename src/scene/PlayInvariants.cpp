@@ -132,9 +132,10 @@ void PlayInvariants::CheckLevel() {
     const int stored =
         engine::PrefsStore::Main().GetInt(PlayerData::Key(PlayerData::PLAYERDATA::Level),
                                           PlayerData::DefaultInt(PlayerData::PLAYERDATA::Level));
-    if (GameData::currentLevel < 1 || GameData::currentLevel > count || stored < 1 || stored > count) {
-        Broken("level", fmt::format("the current level is {} and the stored one {}, outside 1..{}",
-                                    GameData::currentLevel, stored, count));
+    // The stored next level may be one past the table's end: it reads as 1.
+    if (GameData::currentLevel < 1 || GameData::currentLevel > count || stored < 1 || stored > count + 1) {
+        Broken("level", fmt::format("the current level is {} (1..{}) and the stored one {} (1..{})",
+                                    GameData::currentLevel, count, stored, count + 1));
     }
 }
 

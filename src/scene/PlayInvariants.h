@@ -21,7 +21,8 @@ class PlayerCollection;
 //                the awards minus the spends the coin manager applied since (RunStats'
 //                coinsAwarded and coinsSpent); the stored balance ("PendingCoins" when present,
 //                else "Coins") equals it at every frame's end
-//   level        the current level and the stored "Level" lie in 1..the level table's size
+//   level        the current level lies in 1..the level table's size, the stored "Level" in
+//                1..size + 1 (one past the end reads as 1)
 //   painted      a pixel painted in the current level never turns back to unpainted until another
 //                level (or a restart) loads
 //   completions  the collection's completed pictures never become fewer

@@ -78,6 +78,14 @@ const std::vector<Breach>& Breaches() {
         {"coins", [](engine::Scene&, engine::SceneManager&) { RunStats::coinsAwarded += 3; }},
         {"level", [](engine::Scene&,
                      engine::SceneManager&) { GameData::currentLevel = GameData::numberOfLevels + 1; }},
+        {"level",
+         [](engine::Scene&, engine::SceneManager& manager) {
+             // One past the end is how a won last level is stored (it reads as 1): not a breach.
+             engine::PrefsStore::Main().SetInt("Level", GameData::numberOfLevels + 1);
+             manager.RunFrame(1.0 / 60.0);
+             ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+             engine::PrefsStore::Main().SetInt("Level", GameData::numberOfLevels + 2);
+         }},
         {"claims",
          [](engine::Scene&, engine::SceneManager&) {
              CoinsManager::OnAwardCoins.Raise(100, 1.0f, false, true);
@@ -120,4 +128,4 @@ TEST_P(MonkeyBreach, StopsTheRunNamingTheInvariant) {
     EXPECT_TRUE(Logged(std::string("Invariant broken: ") + c.name)) << engine::Application::QuitReason();
 }
 
-INSTANTIATE_TEST_SUITE_P(Invariants, MonkeyBreach, testing::Range(0, 6));
+INSTANTIATE_TEST_SUITE_P(Invariants, MonkeyBreach, testing::Range(0, 7));
