@@ -112,6 +112,12 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();
     j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();
+    // Every popup by name, shown or not, so the report's shape does not depend on the run.
+    nlohmann::json popups = {{"rate", 0}, {"leaderboard", 0}, {"consent", 0}, {"connection", 0}};
+    for (const auto& [name, times] : beadloom::RunStats::popupsShown) {
+        popups[name] = times;
+    }
+    j["popups_shown"] = popups;
     const std::string text = j.dump(2) + "\n";
     if (*o.report == "-") {
         // Standard output carries the report alone: the log writes to standard error.
@@ -211,6 +217,11 @@ int main(int argc, char** argv) {
             }
         };
         engine::UrlOpener::SetBackend(std::make_shared<LoggingUrlOpener>());
+    }
+    if (headless || o.offscreen) {
+        // Runs without a display (tests, screenshots) do not depend on the host's network: the
+        // network is up unless --offline says otherwise.
+        engine::Network::SetProbe([] { return engine::NetworkReachability::ReachableViaLocalAreaNetwork; });
     }
     std::unique_ptr<engine::Window> window;
     std::unique_ptr<engine::GlRenderer> renderer;

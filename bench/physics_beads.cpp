@@ -25,15 +25,19 @@
 //
 // Run: taskset -c 6 build-release/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
 //
-// Measured on the development machine (one core, shared; medians of three runs, about 15% noise):
-//   moving 0.64-0.94 ms for every shape but diamond B (1.3) and donut (1.3; dice as a box 0.93,
-//   was 2.6; donut as a swept disc, was 1.7); worst step 2.3-4.4 ms; at rest 0.011-0.021 ms;
-//   95% asleep after 2.7-3.5 s; none through the floor or out of the walls; settled heaps
-//   0.011 ms (600) and 0.05-0.06 ms (2,400; was 0.14-0.20 before resting bodies dropped their
-//   pairs). Missed: the worst step (above 3 ms for most shapes, while the last layers land), the
-//   sinking of hulls with sharp corners (8-12 mm; the dice 22 mm, the donut 21 mm) and the wake
-//   test: 10-28 beads move more than 5 cm when woken (the heap is held in place by resting bodies
-//   that, as moving ones, would give way).
+// Measured on the development machine (one core, heavily shared: load 35-50 on 15 cores, so
+// the timings carry 20-40% noise; two runs each):
+//   moving 1.0-1.5 ms for every shape but the donut (2.5); worst step 3.2-6 ms; at rest
+//   0.014-0.04 ms; 95% asleep after 2.8-3.6 s; none through the floor or out of the walls;
+//   settled heaps 0.015 ms (600) and 0.06-0.085 ms (2,400, slowest 0.09-0.14 ms). Sinking:
+//   1-4 mm for every hull (was 8-12 mm for the sharp ones, whose corners stood out of the shrunk
+//   and rounded hull), but the dice and the donut, which collide as primitives, 16-17 mm (beads
+//   asleep under the heap's weight). Missed: the worst step (the first steps of the window,
+//   while all 600 beads are awake with about 2,600 pairs), the donut's moving step, the dice and
+//   donut sinking, and the wake test: 14-43 beads move more than 5 cm. The woken heap slumps as
+//   a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a heap put to sleep by
+//   Bullet's own island rule does the same: the fully moving heap does not hold the shape it
+//   rested in, so resting bodies are not the only cause.
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"

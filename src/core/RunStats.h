@@ -1,6 +1,8 @@
 #pragma once
 
 #include <cstdint>
+#include <map>
+#include <string>
 
 namespace beadloom {
 
@@ -25,6 +27,8 @@ struct RunStats {
     static inline int64_t coinsAwarded = 0;      // coins the coin manager added to the balance
     static inline int64_t coinsSpent = 0;        // coins the coin manager took from the balance
     static inline int64_t progressResets = 0;    // whole-progress resets asked for (development panel)
+    // Times each popup was shown, by name ("rate", "leaderboard", "consent", "connection").
+    static inline std::map<std::string, int64_t> popupsShown;
 
     static void Reset() {
         levelsWon = 0;
@@ -45,6 +49,7 @@ struct RunStats {
         coinsAwarded = 0;
         coinsSpent = 0;
         progressResets = 0;
+        popupsShown.clear();
     }
 };
 

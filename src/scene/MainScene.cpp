@@ -28,6 +28,7 @@
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
 #include "scene/PresentationBuilder.h"
+#include "scene/PopupsBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/ScreensBuilder.h"
 #include "scene/ShopBuilder.h"
@@ -38,6 +39,7 @@
 #include "scene/UpgradesBuilder.h"
 #include "ui/UIFunctionality.h"
 #include "ui/UIManager.h"
+#include "ui/UIUpdates.h"
 
 namespace beadloom {
 
@@ -85,6 +87,9 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const DailyRewardsParts daily = BuildDailyRewards(ctx, screens);
     ConnectUpgradesPercentage(daily.upgradesPercentage, upgrades);
     ConnectShopPercentage(daily.shopPercentage, shop);
+    // The leaderboard shows with the win screen's title (position 3 of the screen list).
+    const auto& screenList = screens.updates->screens;
+    const PopupsParts popups = BuildPopups(ctx, screenList.size() > 3 ? screenList[3].Get() : nullptr);
     const KitHostParts kit = BuildKitHost(ctx, systems.scripted);
     AutoPlayer* player = BuildAutoPlayer(ctx, systems.scripted, *tube.control, *palette.content,
                                          *palette.viewport, screens, collection);
@@ -94,6 +99,7 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
         engine::Random copy = player->random; // the visits' stream stays as it was
         player->shopRandom.Seed(copy.NextU32() ^ 0x5B0B5u);
         player->dailyTap = daily.autoTap;
+        ConnectAutoPlayerToPopups(*player, popups);
     }
     if (player != nullptr && kit.videoWatcher != nullptr) {
         AutoVideoWatcher* watcher = kit.videoWatcher;

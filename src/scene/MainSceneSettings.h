@@ -6,6 +6,7 @@
 #include "gameplay/PaletteTemplates.h"
 #include "gameplay/TutorialTemplates.h"
 #include "scene/SaveNoticeTemplates.h"
+#include "ui/popups/PopupsTemplates.h"
 
 #include <glm/vec2.hpp>
 #include <glm/vec3.hpp>
@@ -439,6 +440,24 @@ struct MainSceneSettings {
         engine::Color dangerColor = Rgba(0xff9e9eff);
         engine::Color textColor = Rgba(0x4a3f5cff);
     } devPanel;
+    // The rate, leaderboard, consent and connection popups, each on its own canvas above the rest.
+    struct Popups {
+        int rateSortOrder = 30;
+        int leaderboardSortOrder = 29;
+        int consentSortOrder = 32;
+        int connectionSortOrder = 34;
+        int showWindowAfterLevel = 5; // won levels before the rate popup is offered
+        std::string storeUrl = "https://store.example.com/apps/beadloom";
+        float leaderboardShowDelay = 0.3f;
+        int minStartRank = 900; // the leaderboard's starting rank is drawn from this range once
+        int maxStartRank = 1400;
+        float rankRollSeconds = 0.6f;
+        bool consentVisibleAtStart = true; // until the consent is accepted
+        std::string privacyUrl = "https://www.example.com/beadloom/privacy";
+        bool requireNetwork = true; // false: no connection check, play never blocks
+        float connectionTimer = 5.0f;
+        PopupsLook look;
+    } popups;
 
     // Reads the resource; a missing file keeps every default (with a warning). See Parse.
     static MainSceneSettings Load(const std::string& resource = "Settings/scene");

@@ -152,4 +152,23 @@ TEST(Runner, AutoplayRunVisitsTheCollectionAndWinsEveryLevel) {
     EXPECT_EQ(j["levels_abandoned"], 0);
     EXPECT_EQ(j["warnings"], 1) << "only the fresh start's missing save file";
     EXPECT_EQ(j["errors"], 0);
+    // It got past every popup on the way: the consent at start, the rate popup once the level
+    // after the fifth win started, a leaderboard on each win screen.
+    const auto& popups = j["popups_shown"];
+    EXPECT_EQ(popups["consent"], 1);
+    EXPECT_EQ(popups["rate"], 1);
+    EXPECT_GE(popups["leaderboard"].get<int>(), 5);
+    EXPECT_EQ(popups["connection"], 0);
+}
+
+// Offline, the connection popup blocks play for as long as the run lasts.
+TEST(Runner, OfflineTheConnectionPopupBlocksPlay) {
+    testing_support::TempDir data;
+    const RunResult r =
+        RunBinary("--headless --offline --autoplay --seconds 20 --seed 1 --report -" + DataDirArg(data));
+    ASSERT_EQ(r.exitCode, 0) << r.out;
+    const auto j = nlohmann::json::parse(r.out);
+    EXPECT_EQ(j["popups_shown"]["connection"], 1);
+    EXPECT_EQ(j["levels_won"], 0);
+    EXPECT_EQ(j["pixels_painted"], 0);
 }

@@ -45,8 +45,9 @@ TEST(Network, ReachableOnlyThroughAnInterfaceThatIsUp) {
               NetworkReachability::ReachableViaLocalAreaNetwork);
     EXPECT_EQ(Network::ProbeLinux(table.string(), [](const std::string&) { return false; }),
               NetworkReachability::NotReachable);
+    // An unreadable route table is a failed query, not a missing network.
     EXPECT_EQ(Network::ProbeLinux((dir.Path() / "missing").string(), [](const std::string&) { return true; }),
-              NetworkReachability::NotReachable);
+              NetworkReachability::Unknown);
 }
 
 TEST(Network, OfflineOverridesTheProbe) {

@@ -2,6 +2,7 @@
 // screen, level 1 is won, and a click on the plain claim flies the coins into the counter, stores
 // the balance and starts level 2.
 
+#include "core/AppData.h"
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "economy/CoinsManager.h"
@@ -47,6 +48,8 @@ TEST_F(ClaimWindow, AClickOnThePlainClaimStoresTheCoinsAndStartsTheNextLevel) {
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
     engine::DataFolder::SetOverride(dataDir->Path());
+    // The consent was given on an earlier start: its panel is not what this test is about.
+    engine::PrefsStore::Main().SetString(AppData::GDPRAccepted, "true");
 
     engine::WindowOptions options;
     options.title = "Beadloom claim";

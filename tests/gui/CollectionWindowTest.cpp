@@ -5,6 +5,7 @@
 
 #include "collection/CollectionsOptimizer.h"
 #include "collection/HeadersCreator.h"
+#include "core/AppData.h"
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "core/RunStats.h"
@@ -59,6 +60,8 @@ TEST_F(CollectionWindow, AWonPictureShowsInColourAndItsTileStartsTheLevel) {
     unsetenv("SDL_VIDEODRIVER");
     ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
     engine::DataFolder::SetOverride(dataDir->Path());
+    // The consent was given on an earlier start: its panel is not what this test is about.
+    engine::PrefsStore::Main().SetString(AppData::GDPRAccepted, "true");
 
     engine::WindowOptions options;
     options.title = "Beadloom collection";

@@ -1,6 +1,7 @@
 // The real game, rendered offscreen: at the start of level 1 the screenshot shows the blank
 // picture, the palette and the beads on the floor.
 
+#include "engine/PrefsStore.h"
 #include "support/GameTest.h"
 
 #include <stb_image.h>
@@ -34,6 +35,12 @@ struct Png {
 TEST(GameScreenshot, LevelOneStartsWithABlankPicturePaletteAndBeads) {
     testing_support::TempDir dir;
     const std::string shot = (dir.Path() / "start.png").string();
+    {
+        // The consent was given on an earlier start: the level shows without its panel.
+        engine::PrefsStore prefs;
+        ASSERT_TRUE(prefs.Open(dir.Path() / "data" / "prefs.sqlite3"));
+        prefs.SetString("gdprAccepted", "true");
+    }
     const std::string cmd = std::string("\"") + BEADLOOM_BINARY +
                             "\" --offscreen --seconds 4 --seed 3 --data-dir \"" +
                             (dir.Path() / "data").string() + "\" --screenshot \"" + shot + "\" 2>/dev/null";

@@ -4,6 +4,7 @@
 // BEADLOOM_SHOP_SHOTS=DIR the test leaves DIR/shop.png (the open shop) and DIR/floor.png (the
 // floor with the new shape) to look at.
 
+#include "core/AppData.h"
 #include "core/GameData.h"
 #include "core/PlayerData.h"
 #include "economy/ShopManager.h"
@@ -54,6 +55,8 @@ TEST_F(ShopWindow, ABuyClickUnlocksAShapeThatTheBeadsOnTheFloorTakeAtOnce) {
     ASSERT_TRUE(engine::PrefsStore::Main().Open(dataDir->Path() / "prefs.sqlite3"));
     engine::DataFolder::SetOverride(dataDir->Path());
     engine::PrefsStore::Main().SetInt(PlayerData::Keys::Coins, 1000);
+    // The consent was given on an earlier start: its panel is not what this test is about.
+    engine::PrefsStore::Main().SetString(AppData::GDPRAccepted, "true");
 
     engine::WindowOptions options;
     options.title = "Beadloom shop";

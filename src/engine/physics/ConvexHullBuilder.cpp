@@ -145,4 +145,73 @@ std::vector<glm::vec3> ConvexHullBuilder::Build(const std::vector<glm::vec3>& po
     return out;
 }
 
+namespace {
+
+// Directions spread evenly over the sphere (a Fibonacci lattice).
+const std::vector<glm::vec3>& Directions() {
+    static const std::vector<glm::vec3> directions = [] {
+        constexpr int kCount = 1024;
+        std::vector<glm::vec3> d;
+        d.reserve(kCount);
+        const float golden = glm::pi<float>() * (3.0f - std::sqrt(5.0f));
+        for (int i = 0; i < kCount; ++i) {
+            const float y = 1.0f - 2.0f * (static_cast<float>(i) + 0.5f) / static_cast<float>(kCount);
+            const float r = std::sqrt(std::max(0.0f, 1.0f - y * y));
+            const float a = golden * static_cast<float>(i);
+            d.emplace_back(r * std::cos(a), y, r * std::sin(a));
+        }
+        return d;
+    }();
+    return directions;
+}
+
+} // namespace
+
+float ConvexHullBuilder::Outside(const std::vector<glm::vec3>& hull, const glm::vec3& point,
+                                 glm::vec3* direction) {
+    float most = -std::numeric_limits<float>::infinity();
+    for (const glm::vec3& d : Directions()) {
+        float support = -std::numeric_limits<float>::infinity();
+        for (const glm::vec3& p : hull) {
+            support = std::max(support, glm::dot(p, d));
+        }
+        const float out = glm::dot(point, d) - support;
+        if (out > most) {
+            most = out;
+            if (direction != nullptr) {
+                *direction = d;
+            }
+        }
+    }
+    return most;
+}
+
+std::vector<glm::vec3> ConvexHullBuilder::BuildCovering(const std::vector<glm::vec3>& points, float margin,
+                                                        int maxVertices) {
+    std::vector<glm::vec3> shrunk = Build(points, std::max(0.0f, margin), maxVertices);
+    if (shrunk.empty() || !(margin > 0.0f)) {
+        return shrunk;
+    }
+    const std::vector<glm::vec3> full = Build(points, 0.0f, static_cast<int>(points.size()));
+    glm::vec3 mn = full[0];
+    glm::vec3 mx = full[0];
+    for (const glm::vec3& p : full) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    const float tolerance = 1e-4f * glm::length(mx - mn);
+    // Corners of the full hull farther than the margin from the shrunk one get a point at the
+    // margin from them, towards the shrunk hull.
+    std::vector<glm::vec3> covering = shrunk;
+    bool added = false;
+    for (const glm::vec3& corner : full) {
+        glm::vec3 towards(0.0f);
+        if (Outside(shrunk, corner, &towards) > margin + tolerance) {
+            covering.push_back(corner - margin * towards);
+            added = true;
+        }
+    }
+    return added ? Build(covering, 0.0f, maxVertices) : shrunk;
+}
+
 } // namespace engine

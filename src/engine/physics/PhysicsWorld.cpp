@@ -35,6 +35,10 @@ constexpr float kMaxRayLength = 10000.0f;
 constexpr float kTeleportDistance = 2.0f;
 // Contact points at most this far apart (negative: penetrating) count as touching a trigger.
 constexpr float kTriggerTouchDistance = 0.0f;
+// A contact holds a body up when its push on the body points upwards by at least this much (the
+// cosine of 70 degrees from the vertical) and the surfaces are at most this far apart.
+constexpr float kSupportNormal = 0.34f;
+constexpr float kSupportDistance = 0.005f;
 
 bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
     return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
@@ -211,7 +215,7 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.restAngularSpeed = 2.0f;
     s.restDelay = 0.15f;
     s.restWakeImpulse = 1.0f;
-    s.restMaxPenetration = 0.03f;
+    s.restMaxPenetration = 0.02f;
     return s;
 }
 
@@ -722,7 +726,7 @@ void PhysicsWorld::WriteBack(float dt) {
         b->_syncedVersion = t.Version();
         if (_settings.restPerBody && !sleeping) {
             if (rb.getLinearVelocity().length2() < lin2 && rb.getAngularVelocity().length2() < ang2 &&
-                b->_penetration > -_settings.restMaxPenetration) {
+                b->_penetration > -_settings.restMaxPenetration && b->_supported) {
                 b->_stillTime += dt;
                 if (b->_stillTime >= _settings.restDelay) {
                     Freeze(*b);
@@ -828,49 +832,67 @@ struct FrozenAbove final : btBroadphaseAabbCallback {
 } // namespace
 
 void PhysicsWorld::ScanContacts() {
-    // One pass over the contacts of the step: how deep each moving body overlaps something, and
-    // which frozen bodies were struck.
+    // One pass over the contacts of the step: how deep each moving body overlaps something,
+    // whether something holds it up, and which resting bodies were struck.
     for (Rigidbody* b : _bodies) {
         b->_penetration = 0.0f;
+        b->_supported = false;
     }
     std::vector<Rigidbody*> wake;
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
         const btPersistentManifold* m = _dispatcher->getManifoldByIndexInternal(i);
-        if (m->getNumContacts() == 0) {
+        const int contacts = m->getNumContacts();
+        if (contacts == 0) {
             continue;
         }
-        if (m->getBody0()->hasContactResponse() && m->getBody1()->hasContactResponse()) {
-            float deepest = 0.0f;
-            for (int k = 0; k < m->getNumContacts(); ++k) {
-                deepest = std::min(deepest, m->getContactPoint(k).getDistance());
+        const btCollisionObject* o0 = m->getBody0();
+        const btCollisionObject* o1 = m->getBody1();
+        if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
+            continue;
+        }
+        float deepest = 0.0f;
+        for (int k = 0; k < contacts; ++k) {
+            deepest = std::min(deepest, m->getContactPoint(k).getDistance());
+        }
+        for (int side = 0; side < 2; ++side) {
+            const btCollisionObject* self = side == 0 ? o0 : o1;
+            const btCollisionObject* other = side == 0 ? o1 : o0;
+            if (self->getUserIndex() != kBodyTag || self->isStaticOrKinematicObject()) {
+                continue;
             }
-            for (const btCollisionObject* o : {m->getBody0(), m->getBody1()}) {
-                if (o->getUserIndex() == kBodyTag && !o->isStaticOrKinematicObject()) {
-                    auto* b = static_cast<Rigidbody*>(o->getUserPointer());
-                    b->_penetration = std::min(b->_penetration, deepest);
-                }
+            auto* b = static_cast<Rigidbody*>(self->getUserPointer());
+            b->_penetration = std::min(b->_penetration, deepest);
+            // Held up by what cannot move away: a contact with a static collider or a resting
+            // body that pushes it upwards (the normal points from body 1 to body 0).
+            for (int k = 0; k < contacts && !b->_supported && other->isStaticObject(); ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                const float up = side == 0 ? p.m_normalWorldOnB.y() : -p.m_normalWorldOnB.y();
+                b->_supported = up > kSupportNormal && p.getDistance() < kSupportDistance;
             }
         }
-        Rigidbody* f0 = FrozenBody(m->getBody0());
-        Rigidbody* f1 = FrozenBody(m->getBody1());
+        Rigidbody* f0 = FrozenBody(o0);
+        Rigidbody* f1 = FrozenBody(o1);
         if ((f0 == nullptr) == (f1 == nullptr)) {
             continue;
         }
         Rigidbody* frozen = f0 != nullptr ? f0 : f1;
-        const btCollisionObject* other = f0 != nullptr ? m->getBody1() : m->getBody0();
-        if (!other->isActive() || !other->hasContactResponse()) {
+        const btCollisionObject* other = f0 != nullptr ? o1 : o0;
+        if (!other->isActive()) {
             continue;
         }
         bool struck = false;
         if (other->isKinematicObject()) {
-            for (int k = 0; k < m->getNumContacts() && !struck; ++k) {
+            for (int k = 0; k < contacts && !struck; ++k) {
                 struck = m->getContactPoint(k).getDistance() < 0.01f;
             }
         } else if (!other->isStaticObject()) {
+            // Struck hard, or pressed into it deeper than a body may rest sunk: held static, it
+            // would pin the moving body against the floor, overlapping both.
             const float limit = _settings.restWakeImpulse * frozen->Mass();
-            for (int k = 0; k < m->getNumContacts() && !struck; ++k) {
-                struck = m->getContactPoint(k).getAppliedImpulse() > limit;
+            for (int k = 0; k < contacts && !struck; ++k) {
+                const btManifoldPoint& p = m->getContactPoint(k);
+                struck = p.getAppliedImpulse() > limit || p.getDistance() < -_settings.restMaxPenetration;
             }
         }
         if (struck) {
@@ -1194,8 +1216,11 @@ const PhysicsWorld::HullEntry* PhysicsWorld::EntryFor(const std::shared_ptr<Mesh
         points.push_back(v.position);
     }
     const float margin = std::max(0.0f, _settings.hullMargin);
-    const std::vector<glm::vec3> hullPoints = ConvexHullBuilder::Build(
-        points, _settings.shrinkHullByMargin ? margin : 0.0f, _settings.hullMaxVertices);
+    // Shrunk by the margin, the hull with its margin matches the mesh (corners included).
+    const std::vector<glm::vec3> hullPoints =
+        _settings.shrinkHullByMargin
+            ? ConvexHullBuilder::BuildCovering(points, margin, _settings.hullMaxVertices)
+            : ConvexHullBuilder::Build(points, 0.0f, _settings.hullMaxVertices);
     std::shared_ptr<btConvexHullShape> shape;
     PrimitiveFit::Result fit;
     if (hullPoints.size() < 4) {

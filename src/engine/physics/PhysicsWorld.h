@@ -89,11 +89,13 @@ public:
         // Overlap (units) left uncorrected by the solver; 0 pushes every overlap apart.
         float linearSlop = 0.0f;
         // Rest per body: a dynamic body slower than these speeds (units/s, rad/s) for `restDelay`
-        // seconds is held in place as a static body (it counts as sleeping) without waiting for
-        // the whole group it touches; the bodies still moving then lean on it and settle sooner.
+        // seconds, held up from below by a static collider or a resting body, is held in place as
+        // a static body (it counts as sleeping) without waiting for the whole group it touches;
+        // the bodies still moving then lean on it and settle sooner.
         // It wakes when a trigger or moving kinematic body touches it, a moving body strikes it
-        // with more than `restWakeImpulse` per unit of its mass, a body below it moves or leaves,
-        // or the game moves it or sets its velocity.
+        // with more than `restWakeImpulse` per unit of its mass or presses into it deeper than
+        // `restMaxPenetration`, a body below it moves or leaves, or the game moves it or sets its
+        // velocity.
         bool restPerBody = false;
         float restLinearSpeed = 0.1f;
         float restAngularSpeed = 0.5f;

@@ -4,6 +4,7 @@
 #include <net/if.h>
 
 #include <fstream>
+#include <optional>
 #include <sstream>
 #include <utility>
 
@@ -20,11 +21,11 @@ State& Shared() {
     return state;
 }
 
-// True when the kernel lists `name` as up and not a loopback.
-bool KernelInterfaceUp(const std::string& name) {
+// Whether the kernel lists `name` as up and not a loopback; nullopt when the list cannot be read.
+std::optional<bool> KernelInterfaceUp(const std::string& name) {
     ifaddrs* list = nullptr;
     if (getifaddrs(&list) != 0) {
-        return false;
+        return std::nullopt;
     }
     bool up = false;
     for (const ifaddrs* a = list; a != nullptr && !up; a = a->ifa_next) {
@@ -90,12 +91,22 @@ NetworkReachability Network::ProbeLinux(const std::string& routeTablePath,
                                         const std::function<bool(const std::string&)>& interfaceUp) {
     std::ifstream file(routeTablePath);
     if (!file) {
-        return NetworkReachability::NotReachable;
+        return NetworkReachability::Unknown;
     }
     std::stringstream text;
     text << file.rdbuf();
     for (const std::string& iface : DefaultRouteInterfaces(text.str())) {
-        if (interfaceUp ? interfaceUp(iface) : KernelInterfaceUp(iface)) {
+        if (interfaceUp) {
+            if (interfaceUp(iface)) {
+                return NetworkReachability::ReachableViaLocalAreaNetwork;
+            }
+            continue;
+        }
+        const std::optional<bool> up = KernelInterfaceUp(iface);
+        if (!up) {
+            return NetworkReachability::Unknown;
+        }
+        if (*up) {
             return NetworkReachability::ReachableViaLocalAreaNetwork;
         }
     }
@@ -103,7 +114,9 @@ NetworkReachability Network::ProbeLinux(const std::string& routeTablePath,
 }
 
 void Network::ResetForTests() {
+    // Tests never depend on the host's network: reachable until a test sets a probe of its own.
     Shared() = State{};
+    Shared().probe = [] { return NetworkReachability::ReachableViaLocalAreaNetwork; };
 }
 
 } // namespace engine

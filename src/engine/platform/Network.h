@@ -12,11 +12,14 @@ enum class NetworkReachability {
     NotReachable,
     ReachableViaCarrierDataNetwork, // mobile data (never reported on a desktop)
     ReachableViaLocalAreaNetwork,   // wired or Wi-Fi
+    Unknown,                        // the query failed (route table or interfaces unreadable)
 };
 
 // The network reachability query. On Linux the network is reachable (local area) when the
 // kernel has an IPv4 default route (/proc/net/route) through an interface that is up and not a
-// loopback; nothing is sent. The probe can be replaced for tests, and SetOffline (the runner's
+// loopback; nothing is sent. When the route table or the interface list cannot be read the answer
+// is Unknown, which IsReachable counts as reachable (callers decide whether to warn). The probe can be
+// replaced for tests, and SetOffline (the runner's
 // --offline) makes every query answer NotReachable. Main thread only.
 class Network {
 public:
@@ -38,6 +41,7 @@ public:
     static NetworkReachability ProbeLinux(const std::string& routeTablePath = "/proc/net/route",
                                           const std::function<bool(const std::string&)>& interfaceUp = {});
 
+    // Not offline, and a probe that answers reachable (the host's network is no test's business).
     static void ResetForTests();
 };
 
