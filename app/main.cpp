@@ -104,6 +104,8 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["claims"] = beadloom::RunStats::claims;
     j["rewarded_claims"] = beadloom::RunStats::rewardedClaims;
     j["upgrades_bought"] = beadloom::RunStats::upgradesBought;
+    j["upgrade_videos"] = beadloom::RunStats::upgradeVideos;
+    j["shop_videos"] = beadloom::RunStats::shopVideos;
     j["boosters_used"] = beadloom::RunStats::boostersUsed;
     j["shop_unlocks"] = beadloom::RunStats::shopUnlocks;
     j["daily_claims"] = beadloom::RunStats::dailyClaims;

@@ -38,6 +38,27 @@
 //   a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a heap put to sleep by
 //   Bullet's own island rule does the same: the fully moving heap does not hold the shape it
 //   rested in, so resting bodies are not the only cause.
+// Tried since, with the figures that do not depend on timing (they are deterministic: sink, wake,
+// sleep) for the ball, dice, star and donut:
+//   - Where the worst step goes (callgrind over steps 90-105 of the ball, all beads awake, about
+//     3,800 broadphase pairs of which about 2,300 touch): the hull support loop 31% of the
+//     instructions, GJK 12%, the exact bounds 7%, the solver about 15%. A support that climbs the
+//     hull's edges from a start table of 384 directions (ties broken as the scan does, so play is
+//     unchanged) costs 22-24 ns per call against 22-24 ns for the four-wide scan over 42 points:
+//     no gain, not kept. The worst step of one run of a shape ranged 2.2-6.8 ms between runs of
+//     the same build, so that figure mostly measures the machine's load.
+//   - Dice and donut as hulls instead of a box and a swept disc: dice sink 10.8 mm (from 15.9)
+//     and cost more at rest; donuts rest 6-13 mm above the floor (the hull of 42 points hovers).
+//   - restMaxPenetration 0.005 (from 0.02): sinking 8 mm for dice and donut, but the dice are 95%
+//     asleep only after 4.6 s; with 6 solver iterations as well the dice sink 4.5 mm, the donut
+//     still 9 mm. 0.008: 8.8 / 10 mm.
+//   - Rest speeds 0.15 / 0.6 (from 0.4 / 2): 9-28 beads over 5 cm on waking (from 25-43), the
+//     ball 95% asleep after 4.0 s; 0.05 / 0.3: 3-33, the ball after 4.2 s. Rolling friction 0.05:
+//     no better on waking, the ball sinks 8.5 mm. Solver 8 iterations: no better on waking.
+//   - No rest per body and Bullet's thresholds at 0.1 / 0.2: the heap is still moving at 20 s
+//     (at rest 2-5 ms per step) and 1-14 beads move more than 5 cm in the next 2 s, so the heap
+//     creeps under this solver however it is put to sleep: waking must not hand a settled heap
+//     back to the solver all at once if it is to stay where it rested.
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"

@@ -87,14 +87,18 @@ void PlayerCollection::EnableAllImages() {
     }
 }
 
-bool PlayerCollection::DisableAllImages() {
-    const bool deleted = engine::PrefsStore::Main().DeleteAll();
+bool PlayerCollection::ClearAllImages() {
     for (CategoriesData& category : categories) {
         for (CollectionImageData& image : category.collectionData) {
             image.isCompleted = false;
         }
     }
-    const bool saved = SaveSystem::SaveProgress(*this);
+    return SaveSystem::SaveProgress(*this);
+}
+
+bool PlayerCollection::DisableAllImages() {
+    const bool deleted = engine::PrefsStore::Main().DeleteAll();
+    const bool saved = ClearAllImages();
     return deleted && saved;
 }
 

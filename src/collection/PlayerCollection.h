@@ -13,8 +13,8 @@ namespace beadloom {
 // outlives them all (the scene owns it for the whole run).
 //
 // A picture becomes completed when its level is won (CompletedImage) and never goes back, except
-// through the development operation DisableAllImages. Every completion saves the whole collection
-// (SaveSystem::SaveProgress).
+// through the development operations ClearAllImages and DisableAllImages. Every completion saves the whole
+// collection (SaveSystem::SaveProgress).
 class PlayerCollection {
 public:
     std::vector<CategoriesData>& Categories() { return categories; }
@@ -43,10 +43,13 @@ public:
     void CompletedImage(const std::string& imageName, const std::string& categoryIndex);
 
     // Development operations. EnableAllImages marks every picture completed and saves nothing.
-    // DisableAllImages deletes every key of the preferences store (the whole player progress),
-    // marks every picture not completed and saves: reachable from the development panel only.
-    // True when the store was emptied and the save file rewritten.
+    // ClearAllImages marks every picture not completed and saves; the preferences are not
+    // touched. True when the save file was rewritten. DisableAllImages deletes every key of the
+    // preferences store (the whole player progress), then clears the pictures as ClearAllImages:
+    // reachable from the development panel only. True when the store was emptied and the save
+    // file rewritten.
     void EnableAllImages();
+    bool ClearAllImages();
     bool DisableAllImages();
 
     // Pictures in all categories, and those completed.

@@ -21,6 +21,8 @@ struct RunStats {
     static inline int64_t soundsDropped = 0;     // sound requests lost because every source was busy
     static inline int64_t hapticsPlayed = 0;     // pulses fired (on a device or the recorder)
     static inline int64_t upgradesBought = 0;    // upgrade levels bought, with coins or a video
+    static inline int64_t upgradeVideos = 0;     // videos watched for an upgrade level
+    static inline int64_t shopVideos = 0;        // videos watched for the shop's coins
     static inline int64_t boostersUsed = 0;      // boosters started after a video
     static inline int64_t shopUnlocks = 0;       // bead shapes bought in the shop
     static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
@@ -43,6 +45,8 @@ struct RunStats {
         soundsDropped = 0;
         hapticsPlayed = 0;
         upgradesBought = 0;
+        upgradeVideos = 0;
+        shopVideos = 0;
         boostersUsed = 0;
         shopUnlocks = 0;
         dailyClaims = 0;

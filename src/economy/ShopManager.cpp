@@ -3,6 +3,7 @@
 #include "core/EventsManager.h"
 #include "core/GameData.h"
 #include "core/PlayerData.h"
+#include "core/RunStats.h"
 #include "economy/CoinsManager.h"
 #include "economy/ShopPage.h"
 #include "economy/ShopProductButton.h"
@@ -11,6 +12,7 @@
 #include "engine/PrefsStore.h"
 
 #include <algorithm>
+#include <memory>
 
 namespace beadloom {
 
@@ -130,11 +132,17 @@ void ShopManager::OnWatchShopReward() {
     if (!showRewarded) {
         return;
     }
+    // The service calls back once per earned reward; a second call of the same callback pays nothing.
+    auto credited = std::make_shared<bool>(false);
     engine::Handle<ShopManager> self(this);
-    showRewarded([self] {
-        if (ShopManager* shop = self.Get()) {
-            shop->RewardShown();
+    showRewarded([self, credited] {
+        ShopManager* shop = self.Get();
+        if (shop == nullptr || *credited) {
+            return;
         }
+        *credited = true;
+        ++RunStats::shopVideos;
+        shop->RewardShown();
     });
 }
 

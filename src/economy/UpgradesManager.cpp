@@ -172,6 +172,7 @@ void UpgradesManager::BuyWithVideo(UpgradeType type) {
             return;
         }
         *credited = true;
+        ++RunStats::upgradeVideos;
         m->RewardShown(type);
     });
 }

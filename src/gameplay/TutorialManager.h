@@ -21,8 +21,8 @@ namespace beadloom {
 // press on any UI element (the palette, a button) leaves the slide up; so the slide itself must
 // not catch the pointer (TutorialTemplates::BuildStartSlide makes it see-through to ray casts).
 // The slide shows whenever play has not started (GameData::gameStarted false) unless slideHeld
-// returns true (the game screen is not up: the start, win or collection screens cover the game);
-// while held the gate is shut.
+// returns true (the game screen is not up: the start, win or collection screens cover the game;
+// or a level is being won and the next one has not loaded yet); while held the gate is shut.
 //
 // Hand: on levels up to levelsForTutorial, kHandDelaySeconds after a ColorCompleted (by then the
 // completed button has removed itself) a hand is made from colorHandTutorialTemplate on the

@@ -201,7 +201,12 @@ bool AutoPlayer::EconomyStep(double now) {
         if (const auto buy = economy.affordableBuy()) {
             engine::Debug::Log("AutoPlayer: buys an upgrade at ({:.0f}, {:.0f})", buy->x, buy->y);
             input->Tap(*buy);
+        } else if (const auto video = VideoUpgradeOnce()) {
+            engine::Debug::Log("AutoPlayer: buys an upgrade with a video at ({:.0f}, {:.0f})", video->x,
+                               video->y);
+            input->Tap(*video);
         } else if (const auto close = economy.closeButton()) {
+            _videoTried = false;
             input->Tap(*close);
             _trip = false;
         }
@@ -238,6 +243,18 @@ bool AutoPlayer::EconomyStep(double now) {
         _tripLevel = _levelLoads;
     }
     return _trip;
+}
+
+std::optional<glm::vec2> AutoPlayer::VideoUpgradeOnce() {
+    if (_videoTried || !economy.videoBuy) {
+        return std::nullopt;
+    }
+    _videoTried = true;
+    const auto video = economy.videoBuy();
+    if (!video || economyRandom.NextValue() >= videoUpgradeChance) {
+        return std::nullopt;
+    }
+    return video;
 }
 
 bool AutoPlayer::UseBoosterSometimes() {
@@ -430,6 +447,14 @@ void AutoPlayer::Update() {
     if (input == nullptr) {
         return;
     }
+    // A video has the screen: taps now would land on it or be lost, and no wait counts meanwhile.
+    if (paused && paused()) {
+        Release();
+        const double now = engine::Time::TimeSinceStart();
+        _lastProgressTime = now;
+        _tripSince = now;
+        return;
+    }
     // The upgrades window, when it shows, goes first: it covers every button below it.
     if (economy.windowOpen && economy.windowOpen() && EconomyStep(engine::Time::TimeSinceStart())) {
         return;
@@ -459,12 +484,6 @@ void AutoPlayer::Update() {
     if (_phase == Phase::Idle) {
         return;
     }
-    if (paused && paused()) {
-        Release();
-        _lastProgressTime = now;
-        return;
-    }
-
     // Progress watch: any change of the unassigned pixels counts.
     const int remaining = static_cast<int>(GameData::unpaintedPixelsGenerated.size());
     if (remaining != _lastRemaining) {

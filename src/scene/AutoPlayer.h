@@ -106,12 +106,14 @@ public:
     // it buys nothing). Whenever the upgrades window shows, it taps the coin button of a level it
     // can pay, one at a time, then the close button. Once per level, when it can pay a level
     // before an endless level has started, it goes to the start screen (Home) and opens the window with
-    // its button. Once per level, when the booster page shows and a video is ready, it taps a
-    // booster with `boosterChance` (its own stream).
+    // its button. Once per trip, after the coin purchases, it pays a level with a video with
+    // `videoUpgradeChance` when one is ready. Once per level, when the booster page shows and a video
+    // is ready, it taps a booster with `boosterChance` (its own stream).
     struct EconomyView {
         std::function<bool()> windowOpen;
         std::function<bool()> canAfford;
         std::function<std::optional<glm::vec2>()> affordableBuy; // a coin button it can pay
+        std::function<std::optional<glm::vec2>()> videoBuy;      // a usable video button, if any
         std::function<std::optional<glm::vec2>()> closeButton;
         std::function<std::optional<glm::vec2>()> openButton; // the start screen's upgrades button
         std::function<std::optional<glm::vec2>()> homeButton;
@@ -120,6 +122,7 @@ public:
     };
     EconomyView economy;
     float boosterChance = 0.35f;
+    float videoUpgradeChance = 0.5f;
     engine::Random economyRandom;
 
 protected:
@@ -138,6 +141,9 @@ private:
     bool VisitStep(double now);
     // One step with the upgrades window or a trip to it; false when there is nothing to do.
     bool EconomyStep(double now);
+    // The video button to tap in the upgrades window, decided once per trip (with
+    // `videoUpgradeChance`); none when already decided, no level is left or no video is ready.
+    std::optional<glm::vec2> VideoUpgradeOnce();
     // Taps a booster now and then; true when it did.
     bool UseBoosterSometimes();
     void EndVisit(const char* failedStep);
@@ -181,10 +187,11 @@ private:
     double _colourTapAt = 0.0;
     int _framesWaiting = 0;
     double _waitingSince = -1.0;
-    int _levelLoads = 0;    // level post-loads so far: the once-per-level choices below
-    int _tripLevel = -1;    // the level of the last trip to the upgrades window
-    int _boosterLevel = -1; // the level of the last booster choice
-    bool _trip = false;     // on the way to the upgrades window
+    int _levelLoads = 0;      // level post-loads so far: the once-per-level choices below
+    int _tripLevel = -1;      // the level of the last trip to the upgrades window
+    int _boosterLevel = -1;   // the level of the last booster choice
+    bool _trip = false;       // on the way to the upgrades window
+    bool _videoTried = false; // this trip's video purchase was decided
     double _tripSince = 0.0;
     double _economyActAt = 0.0;
 };

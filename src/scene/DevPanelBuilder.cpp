@@ -91,6 +91,8 @@ DevPanelParts BuildDevPanel(const SceneContext& ctx, const ScreensParts& screens
                 {0.0f, next()}, [u] { u->AddCoins(); });
     PanelButton(ui, d, c, "AllPicturesOn", "ALL PICTURES ON", d.buttonColor, full, {0.0f, next()},
                 [u] { u->EnableAllImages(); });
+    PanelButton(ui, d, c, "AllPicturesOff", "ALL PICTURES OFF", d.buttonColor, full, {0.0f, next()},
+                [u] { u->DisableAllImages(); });
     PanelButton(ui, d, c, "ResetProgress", "RESET PROGRESS", d.dangerColor, full, {0.0f, next()},
                 [u] { u->RequestResetProgress(); });
 

@@ -27,8 +27,8 @@
 #include "scene/MonkeyBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
-#include "scene/PresentationBuilder.h"
 #include "scene/PopupsBuilder.h"
+#include "scene/PresentationBuilder.h"
 #include "scene/SceneContext.h"
 #include "scene/ScreensBuilder.h"
 #include "scene/ShopBuilder.h"
@@ -70,10 +70,14 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
         BuildLevelFlow(ctx, floor, beads, picture, palette, hud, screens.progressFill);
     CollectionParts collection = BuildCollection(ctx);
     flow.manager->loadCollection = [c = collection.collection] { ShippedCollection::LoadInto(*c); };
-    // The start slide belongs to the game screen: hidden while any other screen is up.
-    tutorial.manager->slideHeld = [m = engine::Handle<UIManager>(screens.manager)] {
+    // The start slide belongs to the game screen: hidden while any other screen is up, and from a
+    // level's last pixel until the next level has loaded (the win's pauses, the claim's count).
+    tutorial.manager->slideHeld = [m = engine::Handle<UIManager>(screens.manager),
+                                   g = engine::Handle<GameManager>(flow.manager)] {
         const UIManager* manager = m.Get();
-        return manager != nullptr && manager->ReturnActiveScreen() != "GameScreen";
+        const GameManager* game = g.Get();
+        return (manager != nullptr && manager->ReturnActiveScreen() != "GameScreen") ||
+               (game != nullptr && game->WinStarted());
     };
     // The start screen's collection button opens the browser; the win screen's collection claims
     // return to it.

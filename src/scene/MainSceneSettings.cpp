@@ -401,6 +401,8 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("popups.buttonSize", pl.buttonSize);
     r.Read("popups.iconSize", pl.iconSize, 1.0f, 1000.0f);
     r.Read("popups.starSize", pl.starSize, 1.0f, 400.0f);
+    r.Read("popups.starFillSeconds", pl.starFillSeconds, 0.0f, 5.0f);
+    r.Read("popups.starHoldSeconds", pl.starHoldSeconds, 0.0f, 5.0f);
     r.Read("popups.rateTitle", pl.rateTitle);
     r.Read("popups.rateBody", pl.rateBody);
     r.Read("popups.notNowText", pl.notNowText);

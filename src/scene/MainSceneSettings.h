@@ -181,7 +181,9 @@ struct MainSceneSettings {
         struct Win {
             engine::Color background = Rgba(0xfff6f0ff); // its alpha is set at each level load
             std::string title = "WELL DONE!";
-            UiPlacement titlePlace{{0.5f, 1.0f}, {760.0f, 160.0f}, {0.0f, -220.0f}};
+            // Between the picture's name tag and the next-level panel: the picture card rises
+            // towards the top of the screen, and nothing may cover it.
+            UiPlacement titlePlace{{0.5f, 1.0f}, {760.0f, 160.0f}, {0.0f, -1030.0f}};
             engine::Color titleColor = Rgba(0xff8fabff);
             float titleFontSize = 110.0f;
             UiPlacement panel{{0.5f, 0.0f}, {960.0f, 760.0f}, {0.0f, 400.0f}};
@@ -430,7 +432,7 @@ struct MainSceneSettings {
         int tapsToOpen = 5;
         float tapWindow = 2.0f; // seconds between two taps on the version
         int sortOrder = 30;
-        UiPlacement panel{{0.5f, 0.5f}, {920.0f, 1600.0f}, {0.0f, 0.0f}};
+        UiPlacement panel{{0.5f, 0.5f}, {920.0f, 1760.0f}, {0.0f, 0.0f}};
         float fontSize = 44.0f;
         float rowHeight = 120.0f;
         engine::Color backdrop = Rgba(0x2a203880);

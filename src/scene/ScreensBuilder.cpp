@@ -19,11 +19,13 @@
 #include "ui/UIFunctionality.h"
 #include "ui/UIManager.h"
 #include "ui/UIUpdates.h"
+#include "ui/popups/FadeInAfterSeconds.h"
 
 #include <glm/trigonometric.hpp>
 
 #include <algorithm>
 #include <cmath>
+#include <utility>
 
 #ifndef BEADLOOM_VERSION
 #define BEADLOOM_VERSION "0.0.0"
@@ -313,7 +315,14 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
     updates.winBackground = &winBackground;
     updates.multiplierNeedle = &needle;
     updates.coinsManager = &coins;
-    updates.plainClaimDelay = w.plainClaimDelay;
+    // The plain claims' delayed appearance runs on the panel: a hidden button's own routines stop.
+    for (auto [button, fade] : {std::pair{&plainNext, &updates.nextButtonFade},
+                                std::pair{&plainCollection, &updates.collectionsButtonFade}}) {
+        auto& delayed = next.AddComponent<FadeInAfterSeconds>();
+        delayed.showAfterSeconds = w.plainClaimDelay;
+        delayed.buttonImage = &button->gameObject();
+        *fade = &delayed;
+    }
     updates.applicationVersion = BEADLOOM_VERSION;
     updates.rewardedAvailable = [rewarded] { return rewarded.IsReady(); };
 

@@ -328,6 +328,7 @@ ShopParts BuildShop(const SceneContext& ctx, const ScreensParts& screens, Reward
 }
 
 std::function<void(engine::Random&)> AutoShopper(const ShopParts& shop) {
+    constexpr float kShopVideoChance = 0.2f;
     if (shop.manager == nullptr) {
         return {};
     }
@@ -345,6 +346,8 @@ std::function<void(engine::Random&)> AutoShopper(const ShopParts& shop) {
         if (!affordable.empty()) {
             m->OnBuyRandomProduct(
                 *affordable[static_cast<size_t>(random.NextRange(0, static_cast<int>(affordable.size())))]);
+        } else if (m->rewardedReady && m->rewardedReady() && random.NextValue() < kShopVideoChance) {
+            m->OnWatchShopReward(); // nothing to buy yet: a video for the shop's coins
         }
     };
 }

@@ -44,7 +44,8 @@ struct ShopParts {
 ShopParts BuildShop(const SceneContext& ctx, const ScreensParts& screens, RewardedVideo rewarded);
 
 // The built-in player's shopping: when some page's next product is affordable, buys on one of
-// those pages (each equally likely, from `random`) through the page's buy operation.
+// those pages (each equally likely, from `random`) through the page's buy operation; otherwise now
+// and then (one time in five, when a video is ready) it watches the shop's video for coins.
 std::function<void(engine::Random&)> AutoShopper(const ShopParts& shop);
 
 // Connects the start screen's shop percentage (shapes unlocked over all shapes) to the manager; it

@@ -200,6 +200,22 @@ void ConnectAutoPlayer(AutoPlayer& player, const UpgradesParts& parts, const Scr
         }
         return best;
     };
+    const engine::Handle<engine::Button> videos[2] = {parts.videoButtons[0], parts.videoButtons[1]};
+    view.videoBuy = [manager, videos]() -> std::optional<glm::vec2> {
+        const UpgradesManager* m = manager.Get();
+        if (m == nullptr || !m->IsRewardedReady()) {
+            return std::nullopt;
+        }
+        for (int i = 0; i < 2; ++i) {
+            const engine::Button* b = videos[i].Get();
+            if (b != nullptr && b->IsInteractable()) {
+                if (const auto at = ScreenPointOf(videos[i])) {
+                    return at;
+                }
+            }
+        }
+        return std::nullopt;
+    };
     view.closeButton = [close = engine::Handle<engine::Button>(parts.closeButton)] {
         return ScreenPointOf(close);
     };

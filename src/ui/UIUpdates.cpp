@@ -16,6 +16,7 @@
 #include "engine/ui/Image.h"
 #include "engine/ui/Text.h"
 #include "engine/ui/Toggle.h"
+#include "ui/popups/FadeInAfterSeconds.h"
 
 #include <fmt/format.h>
 
@@ -255,7 +256,6 @@ void UIUpdates::Reset() {
     }
     StopRoutine(_nextLevelScreen);
     StopRoutine(_fade);
-    StopRoutine(_plainDelay);
     _rewardedFailed = false;
 }
 
@@ -327,9 +327,10 @@ bool UIUpdates::NextLevelPanelShown() const {
 }
 
 bool UIUpdates::PlainClaimShown() const {
-    const engine::GameObject* plain =
-        GameData::levelLoadedFromImage ? collectionsButton.Get() : nextButton.Get();
-    return Shown(plain) && !IsRoutineRunning(_plainDelay);
+    const bool collection = GameData::levelLoadedFromImage;
+    const engine::GameObject* plain = collection ? collectionsButton.Get() : nextButton.Get();
+    const FadeInAfterSeconds* fade = collection ? collectionsButtonFade.Get() : nextButtonFade.Get();
+    return Shown(plain) && (fade == nullptr || !fade->Waiting());
 }
 
 void UIUpdates::ShowNextLevelScreen() {
@@ -350,14 +351,14 @@ void UIUpdates::ShowNextLevelScreen() {
     const bool collection = GameData::levelLoadedFromImage;
     SetActive(rewardNextButton, !collection);
     SetActive(rewardCollectionButton, collection);
-    SetActive(nextButton, false);
-    SetActive(collectionsButton, false);
+    SetActive(nextButton, !collection);
+    SetActive(collectionsButton, collection);
     Label(collection ? rewardCollectionButton : rewardNextButton, m, rewarded);
-    const engine::Handle<engine::GameObject> plainButton = collection ? collectionsButton : nextButton;
-    Label(plainButton, 0, plain);
-    // The plain claim appears after its delay.
-    StopRoutine(_plainDelay);
-    _plainDelay = Invoke([plainButton] { SetActive(plainButton, true); }, plainClaimDelay);
+    Label(collection ? collectionsButton : nextButton, 0, plain);
+    // The plain claim appears after its own delay.
+    if (FadeInAfterSeconds* fade = collection ? collectionsButtonFade.Get() : nextButtonFade.Get()) {
+        fade->Fade();
+    }
     _rewardedLook = -1;
     SetRewardedLook(!_rewardedFailed && (!rewardedAvailable || rewardedAvailable()));
 

@@ -21,6 +21,7 @@ namespace beadloom {
 
 class ButtonTextDisplayCoins;
 class CoinsManager;
+class FadeInAfterSeconds;
 class MultiplierNeedle;
 
 // The screens and the UI state: which screen shows (screens are addressed by object name; a name
@@ -55,8 +56,10 @@ public:
     engine::Handle<engine::Image> winBackground;
     engine::Handle<MultiplierNeedle> multiplierNeedle;
     engine::Handle<CoinsManager> coinsManager;
-    // Seconds before a plain claim button shows, after the next-level panel appears.
-    float plainClaimDelay = 2.0f;
+    // The delayed appearance of each plain claim button (its FadeInAfterSeconds hides the button
+    // and shows it after its own delay); none: the button shows with the panel.
+    engine::Handle<FadeInAfterSeconds> nextButtonFade;
+    engine::Handle<FadeInAfterSeconds> collectionsButtonFade;
     // Whether a rewarded video can be shown now: the rewarded claims are dimmed while it cannot.
     std::function<bool()> rewardedAvailable;
     std::string applicationVersion = "0.0.0";
@@ -119,7 +122,6 @@ private:
     int _rewardedLook = -1; // last look set: 0 dimmed, 1 available
     engine::RoutineHandle _nextLevelScreen;
     engine::RoutineHandle _fade;
-    engine::RoutineHandle _plainDelay;
 };
 
 } // namespace beadloom

@@ -1,6 +1,7 @@
 // The development panel in the built main scene, headless: present only when asked for, stepping
 // the levels in a ring, coins, and the reset of the whole progress behind its question.
 
+#include "collection/PlayerCollection.h"
 #include "collection/SaveSystem.h"
 #include "core/GameData.h"
 #include "economy/Booster.h"
@@ -244,6 +245,38 @@ TEST_F(DevelopmentPanel, ResetAsksFirstThenClearsEveryPreferenceAndTheSaveFile) 
     const auto coins = manager->Current()->FindObjectsOfType<CoinsManager>();
     ASSERT_EQ(coins.size(), 1u);
     EXPECT_EQ(coins[0]->PlayerCoins(), 0);
+}
+
+// "All pictures off" is the collection's alone: every picture not completed, in memory and in the
+// save file, while the player's other progress stays and the scene goes on.
+TEST_F(DevelopmentPanel, AllPicturesOffClearsThePicturesAndKeepsEveryPreference) {
+    engine::PrefsStore& prefs = engine::PrefsStore::Main();
+    ASSERT_TRUE(prefs.SetInt("Level", 3));
+    ASSERT_TRUE(prefs.SetInt("Coins", 777));
+    Loaded();
+    ASSERT_NE(dev, nullptr);
+    Click("AllPicturesOn");
+    ASSERT_TRUE(SaveSystem::SaveProgress(*dev->collection));
+    ASSERT_GT(dev->collection->CompletedCount(), 0);
+    const int loads = manager->LoadCount();
+
+    Click("AllPicturesOff");
+    EXPECT_EQ(dev->collection->CompletedCount(), 0);
+    const auto saved = SaveSystem::LoadCollection();
+    ASSERT_TRUE(saved.has_value());
+    int pictures = 0;
+    for (const CategoriesData& category : *saved) {
+        for (const CollectionImageData& image : category.collectionData) {
+            EXPECT_FALSE(image.isCompleted) << image.imageID;
+            ++pictures;
+        }
+    }
+    EXPECT_EQ(pictures, dev->collection->PictureCount());
+    EXPECT_EQ(prefs.GetInt("Coins", -1), 777);
+    EXPECT_EQ(prefs.GetInt("Level", -1), 3);
+    Frames(2);
+    EXPECT_EQ(manager->LoadCount(), loads) << "nothing to reload";
+    EXPECT_EQ(GameData::currentLevel, 3);
 }
 
 } // namespace

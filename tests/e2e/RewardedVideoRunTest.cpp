@@ -68,8 +68,10 @@ TEST(RewardedVideoRun, WatchedVideosAreRewardedOnceAndRecorded) {
     const int shown = report.value("ads_shown", -1);
     EXPECT_GT(shown, 0) << report;
     EXPECT_EQ(report.value("ad_rewards", -1), shown);
-    // Each video pays for a claim or a booster (the built-in player buys upgrades with coins).
-    EXPECT_EQ(report.value("rewarded_claims", -1) + report.value("boosters_used", -1), shown);
+    // Each video pays for a claim, a booster, an upgrade level or the shop's coins.
+    EXPECT_EQ(report.value("rewarded_claims", -1) + report.value("boosters_used", -1) +
+                  report.value("upgrade_videos", -1) + report.value("shop_videos", -1),
+              shown);
     EXPECT_EQ(report.value("ad_load_failures", -1), 0);
     const std::vector<nlohmann::json> lines = AttributionLines(data);
     ASSERT_FALSE(lines.empty()) << "attribution.jsonl is written";

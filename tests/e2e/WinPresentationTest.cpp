@@ -2,9 +2,12 @@
 // sounds, in order, and when.
 
 #include "core/EventsManager.h"
+#include "core/GameData.h"
 #include "engine/Time.h"
 #include "engine/tween/Animator.h"
 #include "engine/ui/Image.h"
+#include "gameplay/TutorialManager.h"
+#include "level/GameManager.h"
 #include "level/RandomEmoji.h"
 #include "scene/MainSceneSettings.h"
 #include "support/RealGameTest.h"
@@ -81,6 +84,47 @@ TEST_F(WinPresentation, TheCardRisesWithItsSoundsAndConfettiAfterLevelWon) {
     EXPECT_TRUE(emojis[0]->GetComponent<engine::Image>()->sprite.HasTexture());
     engine::GameObject* confetti = main.Find("WinConfetti");
     ASSERT_NE(confetti, nullptr); // shown at the confetti mark
+}
+
+// The start slide is for the first touch of a ready level: from the last pixel of a level (the
+// win's pauses, the win screen, the claim's count under the game screen) until the next level has
+// loaded it stays hidden, and it is back before play of the next level starts.
+TEST_F(WinPresentation, TheStartSlideStaysHiddenFromTheLastPixelUntilTheNextLevelIsReady) {
+    StartGame(Headless(true));
+    engine::Scene& main = RunUntilMainSceneReady();
+    const auto tutorials = main.FindObjectsOfType<TutorialManager>();
+    const auto flows = main.FindObjectsOfType<GameManager>();
+    ASSERT_EQ(tutorials.size(), 1u);
+    engine::GameObject* slide = tutorials[0]->tutorialSlide.Get();
+    ASSERT_NE(slide, nullptr);
+    ASSERT_EQ(flows.size(), 1u);
+    const int firstLevel = GameData::currentLevel;
+
+    bool winning = false;
+    int winningFrames = 0;
+    int shownWhileWinning = 0;
+    bool shownOnNextLevel = false;
+    for (int frame = 0; frame < 60 * 240; ++frame) {
+        manager->RunFrame(1.0 / 60.0);
+        winning = winning || flows[0]->WinStarted();
+        if (winning && GameData::currentLevel == firstLevel) {
+            ++winningFrames;
+            shownWhileWinning += slide->ActiveInHierarchy() ? 1 : 0;
+        }
+        if (GameData::currentLevel != firstLevel) {
+            if (slide->ActiveInHierarchy()) {
+                shownOnNextLevel = true;
+            }
+            if (GameData::gameStarted) {
+                break;
+            }
+        }
+    }
+    EXPECT_GT(winningFrames, 90) << "the win's pauses alone are 1.5 s";
+    EXPECT_EQ(shownWhileWinning, 0);
+    EXPECT_NE(GameData::currentLevel, firstLevel);
+    EXPECT_TRUE(GameData::gameStarted) << "the next level was started";
+    EXPECT_TRUE(shownOnNextLevel) << "the slide waited for the next level's first touch";
 }
 
 } // namespace

@@ -10,8 +10,10 @@
 #include "ui/UIFunctionality.h"
 #include "ui/UIManager.h"
 #include "ui/UIUpdates.h"
+#include "ui/popups/FadeInAfterSeconds.h"
 
 #include <string>
+#include <utility>
 #include <vector>
 
 using namespace beadloom;
@@ -179,4 +181,41 @@ TEST_F(Screens, ALoadUnderTheWinScreenPutsTheGameScreenBack) {
     updates->EnableScreen("StartScreen", true);
     EventsManager::OnLevelPreload();
     EXPECT_EQ(Visible(), "100000");
+}
+
+// The win sequence: the panel 2.0 s after LevelWon, then the plain claim of the level's kind
+// after its own delay (FadeInAfterSeconds); the other plain claim stays hidden.
+TEST_F(Screens, ThePlainClaimOfTheLevelsKindShowsAfterItsOwnDelay) {
+    engine::Transform& panel = screens[5]->transform();
+    engine::GameObject& next = scene->CreateGameObject("NextButton", &panel);
+    engine::GameObject& collections = scene->CreateGameObject("CollectionsButton", &panel);
+    updates->nextButton = &next;
+    updates->collectionsButton = &collections;
+    for (auto [button, fade] : {std::pair{&next, &updates->nextButtonFade},
+                                std::pair{&collections, &updates->collectionsButtonFade}}) {
+        auto& delayed = screens[5]->AddComponent<FadeInAfterSeconds>();
+        delayed.showAfterSeconds = 1.0f;
+        delayed.buttonImage = button;
+        *fade = &delayed;
+    }
+    for (bool fromCollection : {false, true}) {
+        SCOPED_TRACE(fromCollection ? "collection level" : "endless level");
+        GameData::levelLoadedFromImage = fromCollection;
+        engine::GameObject& plain = fromCollection ? collections : next;
+        engine::GameObject& other = fromCollection ? next : collections;
+        EventsManager::OnLevelPreload();
+        EventsManager::OnLevelWon();
+        StepSeconds(1.9);
+        EXPECT_FALSE(updates->NextLevelPanelShown());
+        StepSeconds(0.2);
+        ASSERT_TRUE(updates->NextLevelPanelShown());
+        EXPECT_FALSE(plain.ActiveSelf()) << "hidden while its delay runs";
+        EXPECT_FALSE(updates->PlainClaimShown());
+        StepSeconds(0.8);
+        EXPECT_FALSE(plain.ActiveSelf());
+        StepSeconds(0.3);
+        EXPECT_TRUE(plain.ActiveSelf());
+        EXPECT_TRUE(updates->PlainClaimShown());
+        EXPECT_FALSE(other.ActiveSelf());
+    }
 }

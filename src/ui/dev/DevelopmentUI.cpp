@@ -91,6 +91,19 @@ void DevelopmentUI::EnableAllImages() {
     }
 }
 
+void DevelopmentUI::DisableAllImages() {
+    if (collection == nullptr) {
+        engine::Debug::LogError("Development panel: no collection connected; pictures not cleared");
+        return;
+    }
+    if (collection->ClearAllImages()) {
+        engine::Debug::Log("Development panel: every picture marked not completed and saved");
+    } else {
+        // Logged by the save: the cleared pictures are kept in memory only.
+        engine::Debug::LogError("Development panel: the cleared pictures could not be saved");
+    }
+}
+
 void DevelopmentUI::RequestResetProgress() {
     if (engine::GameObject* c = confirmation.Get()) {
         c->SetActive(true);

@@ -25,7 +25,9 @@ class PlayerCollection;
 //
 // The rest of the panel: F1, or tapsToOpen taps on the version text (each within tapWindow
 // seconds of the one before), show and hide `panel`; AddCoins awards coinsToAdd at once (no
-// divider, no multiplier); EnableAllImages marks every picture completed (nothing saved); the
+// divider, no multiplier); EnableAllImages marks every picture completed (nothing saved);
+// DisableAllImages marks every picture not completed and rewrites the save file, keeping every
+// preference (PlayerCollection::ClearAllImages); the
 // reset asks first (`confirmation`), then deletes every preference, marks every picture not
 // completed and rewrites the save file (PlayerCollection::DisableAllImages) and reloads the scene
 // so that nothing still holds the old progress; the booster toggles switch the boosters through
@@ -63,6 +65,7 @@ public:
 
     void AddCoins();
     void EnableAllImages();
+    void DisableAllImages();
     void RequestResetProgress();
     void ConfirmResetProgress();
     void CancelResetProgress();

@@ -107,6 +107,8 @@ RatePopup& PopupsTemplates::BuildRatePopup(engine::Scene& scene, engine::Transfo
     popup.card = &backdrop;
     popup.starOn = look.starOn;
     popup.starOff = look.starOff;
+    popup.starFillSeconds = look.starFillSeconds;
+    popup.starHoldSeconds = look.starHoldSeconds;
     const float starsY = -300.0f - look.starSize * 0.5f;
     const float step = look.starSize * 1.18f;
     for (int i = 0; i < 5; ++i) {

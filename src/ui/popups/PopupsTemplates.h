@@ -34,6 +34,8 @@ struct PopupsLook {
     glm::vec2 buttonSize{620.0f, 130.0f};
     float iconSize = 190.0f;
     float starSize = 124.0f;
+    float starFillSeconds = 0.3f; // a chosen rating's stars fill over this, then are held
+    float starHoldSeconds = 0.4f;
 
     std::string rateTitle = "Enjoying the game?";
     std::string rateBody = "Tap a star to rate us";

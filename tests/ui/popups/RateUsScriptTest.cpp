@@ -10,12 +10,14 @@
 #include "engine/platform/UrlOpener.h"
 #include "engine/ui/Button.h"
 #include "engine/ui/Canvas.h"
+#include "engine/ui/Image.h"
 #include "support/GameTest.h"
 #include "ui/popups/PopupsTemplates.h"
 #include "ui/popups/RatePopup.h"
 
 #include <memory>
 #include <optional>
+#include <string>
 #include <vector>
 
 using namespace beadloom;
@@ -128,6 +130,7 @@ TEST_F(RateUs, EveryChoiceClosesItAndOnlyStarsOpenTheStore) {
         std::optional<PopupOptions> got;
         popup->Show([&](PopupOptions o) { got = o; });
         ButtonNamed(c.button).onClick.Invoke();
+        StepSeconds(1.0); // the stars' fill and hold
         EXPECT_EQ(got, c.choice) << c.button;
         EXPECT_FALSE(popup->IsShown()) << c.button;
         ASSERT_EQ(opener->opened.size(), c.opened) << c.button;
@@ -147,10 +150,52 @@ TEST_F(RateUs, ABadStoreUrlIsAWarningAndOpensNothing) {
         popup->Show([&](PopupOptions o) { got = o; });
         const int warnings = log->Count(engine::LogLevel::Warning);
         popup->ChooseStars(5);
+        StepSeconds(1.0);
         EXPECT_EQ(log->Count(engine::LogLevel::Warning), warnings + 1) << url;
         EXPECT_EQ(got, PopupOptions::Rated) << url << ": the choice is made all the same";
     }
     EXPECT_TRUE(opener->opened.empty());
+}
+
+// A chosen rating shows first: the stars up to the chosen one fill and stay up for a moment, and
+// only then does the store open and the card close with Rated. Other taps meanwhile change nothing.
+TEST_F(RateUs, ChosenStarsFillAndHoldBeforeTheStoreOpensAndTheCardCloses) {
+    auto opener = std::make_shared<engine::RecordingUrlOpener>();
+    engine::UrlOpener::SetBackend(opener);
+    Launch(3);
+    popup->starFillSeconds = 0.3f;
+    popup->starHoldSeconds = 0.4f;
+    std::vector<std::string> order;
+    popup->Show([&](PopupOptions o) {
+        order.push_back(o == PopupOptions::Rated ? "closed Rated" : "closed otherwise");
+        order.push_back(opener->opened.size() == 1 ? "after the store" : "before the store");
+    });
+    auto lit = [&] {
+        std::string out;
+        for (const auto& star : popup->stars) {
+            out += star.Get()->color == popup->starOn ? '*' : '.';
+        }
+        return out;
+    };
+    ButtonNamed("Backdrop/Card/Star3").onClick.Invoke();
+    ButtonNamed("Backdrop/Card/Star5").onClick.Invoke();
+    ButtonNamed("Backdrop/Card/NeverButton").onClick.Invoke();
+    StepSeconds(0.35);
+    EXPECT_EQ(lit(), "***..") << "filled up to the first choice";
+    EXPECT_TRUE(popup->IsShown()) << "held up";
+    EXPECT_TRUE(opener->opened.empty());
+    EXPECT_TRUE(order.empty());
+    StepSeconds(0.3);
+    EXPECT_TRUE(popup->IsShown());
+    StepSeconds(0.1);
+    EXPECT_FALSE(popup->IsShown());
+    EXPECT_EQ(order, (std::vector<std::string>{"closed Rated", "after the store"}));
+    ASSERT_EQ(opener->opened.size(), 1u);
+    EXPECT_EQ(opener->opened[0], "https://store.example.com/app");
+
+    // Shown again, it starts with empty stars.
+    popup->Show({});
+    EXPECT_EQ(lit(), ".....");
 }
 
 } // namespace
