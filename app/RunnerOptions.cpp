@@ -67,6 +67,8 @@ const char* RunnerUsage() {
            "  --ad-fill P             chance 0..1 that a video load of the local ad network succeeds (1)\n"
            "  --ad-latency SEC        game seconds a video load takes (1.0)\n"
            "  --ad-early-close        the built-in player closes videos before their reward\n"
+           "  --monkey                a seeded random player over the whole game; a broken invariant\n"
+           "                          ends the run with exit code 5\n"
            "  --dev-panel             the development panel opens with F1 or five taps on the version\n"
            "  --now ISO-8601          the wall clock the daily calendar sees starts here\n"
            "                          (2026-12-24T09:30, local; or with Z or +HH:MM)\n"
@@ -111,6 +113,8 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
             o.offline = true;
         } else if (a == "--ad-early-close") {
             o.adEarlyClose = true;
+        } else if (a == "--monkey") {
+            o.monkey = true;
         } else if (a == "--dev-panel") {
             o.devPanel = true;
         } else if (a == "--ad-fill" || a == "--ad-latency") {
@@ -234,6 +238,9 @@ ParseResult ParseRunnerOptions(const std::vector<std::string>& args) {
     }
     if (o.headless && o.offscreen) {
         return fail("--headless and --offscreen exclude each other");
+    }
+    if (o.monkey && o.autoplay) {
+        return fail("--monkey and --autoplay exclude each other (both drive the input)");
     }
     if (o.headless && (o.screenshot || o.screenshotDir)) {
         return fail("screenshots need rendering: use --offscreen instead of --headless");

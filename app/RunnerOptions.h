@@ -18,6 +18,7 @@ struct RunnerOptions {
     double adFill = 1.0;           // the local ad network: chance that a video load succeeds
     double adLatency = 1.0;        // game seconds a video load takes
     bool adEarlyClose = false;     // the built-in player closes videos before their reward
+    bool monkey = false;           // a seeded random player over the whole game, checking invariants
     bool devPanel = false;         // the development panel can be opened (F1, five taps on the version)
     std::optional<int> startLevel; // --level: start at this level of the table
     std::optional<int> levels;     // stop after this many levels won

@@ -34,6 +34,7 @@
 #include "level/ContentCheck.h"
 #include "level/XMLLoader.h"
 #include "scene/GameScenes.h"
+#include "scene/PlayInvariants.h"
 
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
@@ -108,6 +109,8 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
     j["boosters_used"] = beadloom::RunStats::boostersUsed;
     j["shop_unlocks"] = beadloom::RunStats::shopUnlocks;
     j["daily_claims"] = beadloom::RunStats::dailyClaims;
+    j["coins_awarded"] = beadloom::RunStats::coinsAwarded;
+    j["coins_spent"] = beadloom::RunStats::coinsSpent;
     j["ads_shown"] = Quillon::AdStats::shown.load();
     j["ad_rewards"] = Quillon::AdStats::rewards.load();
     j["ad_load_failures"] = Quillon::AdStats::loadFailures.load();
@@ -264,6 +267,7 @@ int main(int argc, char** argv) {
     services.haptics = haptics.get();
     services.autoplay = o.autoplay;
     services.adEarlyClose = o.adEarlyClose;
+    services.monkey = o.monkey;
     services.devPanel = o.devPanel;
     services.window = window.get();
     services.renderer = renderer.get();
@@ -272,6 +276,11 @@ int main(int argc, char** argv) {
     adOptions.fillRate = o.adFill;
     adOptions.loadLatencySeconds = o.adLatency;
     adOptions.seed = o.seed.value_or(1) ^ 0xADADADADull;
+    if (headless || o.offscreen) {
+        // These runs go faster than real time: a start that takes real time would seem, on the
+        // game's clock, never to come (the kit warns after 30 s of game time).
+        adOptions.initDelayMilliseconds = 0;
+    }
     Quillon::KitServices::SetMediation(std::make_shared<Quillon::LocalAdNetwork>(adOptions));
     auto manager = std::make_unique<engine::SceneManager>();
     beadloom::RegisterGameScenes(*manager, services);
@@ -368,6 +377,11 @@ int main(int argc, char** argv) {
     record.coins = prefs.GetInt(beadloom::PlayerData::Key(beadloom::PlayerData::PLAYERDATA::Coins),
                                 beadloom::PlayerData::DefaultInt(beadloom::PlayerData::PLAYERDATA::Coins));
 
+    if (std::string detail;
+        o.monkey && !engine::Application::QuitRequested() && !beadloom::PlayInvariants::LogClean(&detail)) {
+        // Nothing the random player does is meant to go wrong: any warning or error is a fault.
+        beadloom::PlayInvariants::Broken("log", detail);
+    }
     bool ok = screenshotsOk;
     if (o.report) {
         ok = WriteReport(o, record) && ok;

@@ -1,9 +1,11 @@
 // Memory over many levels: writes a resource folder of N levels with distinct pictures (the shipped
 // assets plus generated level, grid and collection documents and 500 x 500 images) into a temporary
-// folder, plays its first 10 levels and then all N with the built-in player, and prints the peak
-// resident memory of both runs. Target: N levels end within 1 MB of the memory after the first 10.
-// Each generated picture has a few paintable cells, so a level is won in a few hundred frames;
-// what memory a level leaves behind does not depend on how many cells it paints.
+// folder and plays all N with the built-in player, headless, sampling the player's resident memory
+// (/proc/<pid>/statm) at every level it is paid for (the coin manager logs "... for a level" at
+// each level award). Prints the curve and the resident memory after the last level against the one
+// after the first 10. Target: within 1 MB. Each generated picture has a few paintable cells, so a
+// level is won in a few hundred frames; what memory a level leaves behind does not depend on how
+// many cells it paints.
 //
 //   build/bench/bench_many_levels [--levels N] [--keep DIR]   (N at least 10, default 500;
 //   --keep writes the folder into DIR and leaves it there)
@@ -15,9 +17,11 @@
 #include <array>
 #include <cstdint>
 #include <cstdio>
+#include <cstring>
 #include <filesystem>
 #include <fstream>
 #include <string>
+#include <sys/wait.h>
 #include <unistd.h>
 #include <vector>
 
@@ -120,32 +124,64 @@ bool WriteFolder(const fs::path& root, int levels) {
     return lv.good() && gr.good() && co.good();
 }
 
-// Plays `levels` levels of the folder from a fresh data folder; the report, or an empty object.
-nlohmann::json Play(const fs::path& resources, int levels) {
+struct Curve {
+    std::vector<std::pair<int, double>> points; // (levels paid, resident MB) at every level award
+    nlohmann::json report;
+};
+
+double ResidentMb(pid_t pid) {
+    std::ifstream statm("/proc/" + std::to_string(pid) + "/statm");
+    long size = 0, resident = 0;
+    statm >> size >> resident;
+    return static_cast<double>(resident) * static_cast<double>(::sysconf(_SC_PAGESIZE)) / (1024.0 * 1024.0);
+}
+
+// Plays `levels` levels of the folder from a fresh data folder, sampling the resident memory at
+// every level award; the report is empty when the run failed.
+Curve Play(const fs::path& resources, int levels) {
+    Curve curve;
     const fs::path data = fs::temp_directory_path() / ("beadloom_bench_data_" + std::to_string(::getpid()));
+    const fs::path report = data.string() + ".json";
     fs::remove_all(data);
-    const std::string cmd = std::string("\"") + BEADLOOM_BINARY + "\" --headless --autoplay --resources \"" +
-                            resources.string() + "\" --levels " + std::to_string(levels) +
-                            " --seed 7 --seconds 100000 --data-dir \"" + data.string() +
-                            "\" --report - 2>/dev/null";
-    FILE* p = popen(cmd.c_str(), "r");
-    std::string out;
-    if (p != nullptr) {
-        std::array<char, 4096> buf{};
-        size_t n;
-        while ((n = fread(buf.data(), 1, buf.size(), p)) > 0) {
-            out.append(buf.data(), n);
+    int fds[2];
+    if (::pipe(fds) != 0) {
+        return curve;
+    }
+    const pid_t child = ::fork();
+    if (child == 0) {
+        ::dup2(fds[1], 2);
+        ::close(fds[0]);
+        ::close(fds[1]);
+        const std::string levelsText = std::to_string(levels);
+        ::execl(BEADLOOM_BINARY, BEADLOOM_BINARY, "--headless", "--autoplay", "--resources",
+                resources.c_str(), "--levels", levelsText.c_str(), "--seed", "7", "--seconds", "100000",
+                "--data-dir", data.c_str(), "--report", report.c_str(), static_cast<char*>(nullptr));
+        ::_exit(127);
+    }
+    ::close(fds[1]);
+    FILE* log = ::fdopen(fds[0], "r");
+    char line[4096];
+    int paid = 0;
+    while (log != nullptr && std::fgets(line, sizeof line, log) != nullptr) {
+        if (std::strstr(line, " for a level") != nullptr) {
+            curve.points.emplace_back(++paid, ResidentMb(child));
         }
-        if (pclose(p) != 0) {
-            out.clear();
+    }
+    if (log != nullptr) {
+        std::fclose(log);
+    }
+    int status = 0;
+    ::waitpid(child, &status, 0);
+    if (WIFEXITED(status) && WEXITSTATUS(status) == 0) {
+        try {
+            std::ifstream in(report);
+            curve.report = nlohmann::json::parse(in);
+        } catch (const nlohmann::json::exception&) {
         }
     }
     fs::remove_all(data);
-    try {
-        return nlohmann::json::parse(out);
-    } catch (const nlohmann::json::exception&) {
-        return nlohmann::json::object();
-    }
+    fs::remove(report);
+    return curve;
 }
 
 } // namespace
@@ -169,22 +205,28 @@ int main(int argc, char** argv) {
         std::fprintf(stderr, "could not write the resource folder %s\n", root.c_str());
         return 1;
     }
-    const nlohmann::json first = Play(root, 10);
-    const nlohmann::json all = Play(root, levels);
+    const Curve run = Play(root, levels);
     if (keep.empty()) {
         fs::remove_all(root);
     }
-    if (!first.contains("peak_rss_mb") || !all.contains("peak_rss_mb")) {
-        std::fprintf(stderr, "a run failed\n");
+    if (!run.report.contains("levels_won") || run.points.size() < 10) {
+        std::fprintf(stderr, "the run failed\n");
         return 1;
     }
-    const double after10 = first["peak_rss_mb"].get<double>();
-    const double afterAll = all["peak_rss_mb"].get<double>();
-    std::printf("levels won          %d of 10, %d of %d\n", first["levels_won"].get<int>(),
-                all["levels_won"].get<int>(), levels);
-    std::printf("peak memory         %.2f MB after 10, %.2f MB after %d\n", after10, afterAll, levels);
+    std::printf("resident memory by levels paid (MB):\n");
+    for (const auto& [level, mb] : run.points) {
+        if (level == 1 || level == 10 || level % 25 == 0 || level == static_cast<int>(run.points.size())) {
+            std::printf("  %4d  %8.2f\n", level, mb);
+        }
+    }
+    const double after10 = run.points[9].second;
+    const double atEnd = run.points.back().second;
+    std::printf("levels won          %d of %d\n", run.report["levels_won"].get<int>(), levels);
+    std::printf("resident memory     %.2f MB after 10, %.2f MB after %zu (peak %.2f MB)\n", after10, atEnd,
+                run.points.size(), run.report["peak_rss_mb"].get<double>());
     std::printf("growth              %.2f MB                             (target: <= 1 MB)\n",
-                afterAll - after10);
-    std::printf("warnings / errors   %d / %d\n", all["warnings"].get<int>(), all["errors"].get<int>());
+                atEnd - after10);
+    std::printf("warnings / errors   %d / %d\n", run.report["warnings"].get<int>(),
+                run.report["errors"].get<int>());
     return 0;
 }

@@ -26,6 +26,9 @@ struct RunStats {
     static inline int64_t boostersUsed = 0;      // boosters started after a video
     static inline int64_t shopUnlocks = 0;       // bead shapes bought in the shop
     static inline int64_t dailyClaims = 0;       // daily-calendar days claimed (coins awarded)
+    static inline int64_t coinsAwarded = 0;      // coins the coin manager added to the balance
+    static inline int64_t coinsSpent = 0;        // coins the coin manager took from the balance
+    static inline int64_t progressResets = 0;    // whole-progress resets asked for (development panel)
     // Times each popup was shown, by name ("rate", "leaderboard", "consent", "connection").
     static inline std::map<std::string, int64_t> popupsShown;
 
@@ -47,6 +50,9 @@ struct RunStats {
         boostersUsed = 0;
         shopUnlocks = 0;
         dailyClaims = 0;
+        coinsAwarded = 0;
+        coinsSpent = 0;
+        progressResets = 0;
         popupsShown.clear();
     }
 };

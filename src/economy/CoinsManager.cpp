@@ -4,6 +4,7 @@
 #include "core/GameData.h"
 #include "core/PlayerData.h"
 #include "core/PlayerDataManager.h"
+#include "core/RunStats.h"
 #include "economy/CoinElevator.h"
 #include "economy/UpgradesManager.h"
 #include "engine/Debug.h"
@@ -154,7 +155,12 @@ void CoinsManager::Award(int coinsToAward, float needleMultiplier, bool isBoostA
         engine::Debug::LogWarning("Coins: an award of {} is negative; nothing awarded", amount);
         amount = 0;
     }
+    const int before = _playerCoins;
     _playerCoins = SaturatedAdd(_playerCoins, amount, "an award");
+    RunStats::coinsAwarded += static_cast<int64_t>(_playerCoins) - before;
+    // Logged before the store: a run killed between the two leaves either balance of this line.
+    engine::Debug::Log("Coins: award of {} (balance {} -> {}){}", amount, before, _playerCoins,
+                       shouldDivide ? " for a level" : "");
     // Kept at once, so the award survives the game being closed before the fly-up stores it.
     engine::PrefsStore::Main().SetInt(PlayerData::Keys::PendingCoins, _playerCoins);
     EventsManager::OnSendSound("SpawnCoins");
@@ -202,7 +208,10 @@ void CoinsManager::UpdatePlayerCoins() {
 }
 
 void CoinsManager::Spend(int coinsToSpend) {
+    const int before = _playerCoins;
     _playerCoins = SaturatedAdd(_playerCoins, -static_cast<long long>(coinsToSpend), "a spend");
+    RunStats::coinsSpent += before - static_cast<int64_t>(_playerCoins);
+    engine::Debug::Log("Coins: spend of {} (balance {} -> {})", coinsToSpend, before, _playerCoins);
     UpdatePlayerCoins();
 }
 

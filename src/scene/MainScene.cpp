@@ -24,6 +24,7 @@
 #include "scene/HudBuilder.h"
 #include "scene/KitHostBuilder.h"
 #include "scene/LevelFlowBuilder.h"
+#include "scene/MonkeyBuilder.h"
 #include "scene/PaletteBuilder.h"
 #include "scene/PictureBuilder.h"
 #include "scene/PopupsBuilder.h"
@@ -108,6 +109,7 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
         AutoVideoWatcher* watcher = kit.videoWatcher;
         player->paused = [watcher]() { return watcher->VideoShowing(); };
     }
+    BuildMonkey(ctx, systems.scripted, *coins.manager, collection);
 }
 
 } // namespace beadloom

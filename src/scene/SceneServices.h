@@ -15,6 +15,7 @@ struct SceneServices {
     bool headless = true;                 // no window, GL or audio output
     bool autoplay = false;                // the built-in player drives the input
     bool adEarlyClose = false;            // the built-in player closes videos before their reward
+    bool monkey = false;                  // the random player drives the input and checks invariants
     bool devPanel = false;                // --dev-panel: the development panel can be opened
     engine::Window* window = nullptr;     // null when headless
     engine::Renderer* renderer = nullptr; // a GL renderer, or null when headless

@@ -46,7 +46,7 @@ SystemsParts BuildSystems(const SceneContext& ctx) {
     SystemsParts parts;
     engine::PhysicsWorld::For(scene);
     std::unique_ptr<engine::IInputSource> source;
-    if (services.window != nullptr && !services.autoplay) {
+    if (services.window != nullptr && !services.autoplay && !services.monkey) {
         source = std::make_unique<engine::SdlInputSource>(*services.window);
     } else {
         auto s = std::make_unique<engine::ScriptedInputSource>(

@@ -49,6 +49,18 @@ TEST(Runner, BadOptionsExitWithCodeTwo) {
     }
 }
 
+// "--monkey and --autoplay" both drive the input; a broken invariant is exit code 5 (the tests of
+// each invariant are in MonkeyTest.cpp). A fast headless run is not mistaken for an ad network
+// that never starts: 100 s of game time pass in well under a second.
+TEST(Runner, MonkeyOptionsAndAFastHeadlessRunStartTheAdNetworkInTime) {
+    EXPECT_EQ(RunBinary("--headless --monkey --autoplay").exitCode, 2);
+    testing_support::TempDir data;
+    const RunResult r =
+        RunBinary("--headless --frames 1000 --fixed-dt 0.1 --seed 1" + DataDirArg(data), true);
+    EXPECT_EQ(r.exitCode, 0) << r.out;
+    EXPECT_EQ(r.out.find("has not reported that it is initialized"), std::string::npos) << r.out;
+}
+
 TEST(Runner, LevelOptionStartsThereAndSavesIt) {
     testing_support::TempDir data;
     const RunResult r = RunBinary("--headless --level 7 --frames 5 --report -" + DataDirArg(data));

@@ -3,6 +3,7 @@
 #include "collection/PlayerCollection.h"
 #include "core/EventsManager.h"
 #include "core/GameData.h"
+#include "core/RunStats.h"
 #include "economy/CoinsManager.h"
 #include "kit/LogLevel.h"
 #include "kit/TidewellSettings.h"
@@ -131,6 +132,7 @@ void DevelopmentUI::ConfirmResetProgress() {
         engine::Debug::LogError("Development panel: no collection connected; progress not reset");
         return;
     }
+    ++RunStats::progressResets;
     if (collection->DisableAllImages()) {
         engine::Debug::Log(
             "Development panel: progress reset (every preference deleted, no picture completed)");

@@ -1,0 +1,50 @@
+#pragma once
+
+#include "engine/Component.h"
+#include "engine/Random.h"
+
+#include <glm/vec2.hpp>
+
+#include <optional>
+#include <set>
+#include <string>
+
+namespace engine {
+class ScriptedInputSource;
+class Selectable;
+} // namespace engine
+
+namespace beadloom {
+
+// A random player over the whole game (--monkey), for soak runs: whenever its input script has
+// run out it writes the next gesture into the scripted input source, the same path a person's
+// mouse or finger takes. Gestures: a tap on a control that shows on the screen (any screen, popup
+// or panel: it picks among the interactable buttons and toggles of the moment, so every one is
+// reached by chance), a tap anywhere, a drag between two random points (over the floor this moves
+// the tube, so levels get played), a long press, a burst of fast clicks on one point, a key press
+// and a pause. Its choices come from its own stream seeded from the run's seed, so a seed replays
+// the same run.
+class Monkey : public engine::Component {
+public:
+    engine::ScriptedInputSource* input = nullptr;
+    engine::Random random; // seeded by the builder
+
+    // Gestures written so far, and the names of the controls it has tapped (for tests and the log).
+    long Gestures() const { return _gestures; }
+    const std::set<std::string>& ControlsTapped() const { return _tapped; }
+
+protected:
+    void Update() override;
+    void OnDestroy() override; // logs the controls tapped
+
+private:
+    glm::vec2 RandomPoint();
+    // The centre of a random interactable control that shows on the screen, if any.
+    std::optional<glm::vec2> RandomControl();
+    std::set<std::string> _tapped;
+    void NextGesture();
+
+    long _gestures = 0;
+};
+
+} // namespace beadloom

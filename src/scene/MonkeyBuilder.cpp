@@ -1,0 +1,28 @@
+#include "scene/MonkeyBuilder.h"
+
+#include "economy/CoinsManager.h"
+#include "engine/Scene.h"
+#include "scene/CollectionBuilder.h"
+#include "scene/Monkey.h"
+#include "scene/PlayInvariants.h"
+
+namespace beadloom {
+
+MonkeyParts BuildMonkey(const SceneContext& ctx, engine::ScriptedInputSource* input, CoinsManager& coins,
+                        const CollectionParts& collection) {
+    MonkeyParts parts;
+    if (!ctx.services.monkey || input == nullptr) {
+        return parts;
+    }
+    engine::GameObject& go = ctx.scene.CreateGameObject("Monkey");
+    parts.monkey = &go.AddComponent<Monkey>();
+    parts.monkey->input = input;
+    engine::Random copy = engine::Random::Shared();
+    parts.monkey->random.Seed(copy.NextU32() ^ 0x404E4B3Eu);
+    parts.invariants = &go.AddComponent<PlayInvariants>();
+    parts.invariants->coins = &coins;
+    parts.invariants->collection = collection.collection;
+    return parts;
+}
+
+} // namespace beadloom

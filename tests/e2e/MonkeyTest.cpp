@@ -1,0 +1,131 @@
+// The random player (--monkey) and its invariant checks in the real game, headless.
+
+#include "scene/Monkey.h"
+#include "collection/PlayerCollection.h"
+#include "core/GameData.h"
+#include "core/RunStats.h"
+#include "economy/CoinsManager.h"
+#include "engine/Application.h"
+#include "engine/PrefsStore.h"
+#include "level/ImagePixel.h"
+#include "scene/PlayInvariants.h"
+#include "support/RealGameTest.h"
+
+#include <gtest/gtest.h>
+
+#include <functional>
+
+using namespace beadloom;
+
+namespace {
+
+class MonkeyRun : public testing_support::RealGameTest {
+protected:
+    engine::Scene& Started() {
+        SceneServices services = Headless();
+        services.monkey = true;
+        StartGame(services);
+        return RunUntilMainSceneReady();
+    }
+    void RunFrames(int frames) {
+        for (int i = 0; i < frames && !engine::Application::QuitRequested(); ++i) {
+            manager->RunFrame(1.0 / 60.0);
+        }
+    }
+    bool Logged(const std::string& text) const {
+        for (const auto& r : log->Records()) {
+            if (r.level == engine::LogLevel::Error && r.message.find(text) != std::string::npos) {
+                return true;
+            }
+        }
+        return false;
+    }
+};
+
+} // namespace
+
+// Seeded random play: gestures go in, nothing it does breaks an invariant, the log stays clean.
+TEST_F(MonkeyRun, PlaysWithoutBreakingAnInvariant) {
+    engine::Scene& main = Started();
+    const Monkey* monkey = main.FindObjectOfType<Monkey>();
+    const PlayInvariants* checks = main.FindObjectOfType<PlayInvariants>();
+    ASSERT_NE(monkey, nullptr);
+    ASSERT_NE(checks, nullptr);
+    RunFrames(60 * 60);
+    EXPECT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+    EXPECT_GT(monkey->Gestures(), 20);
+    EXPECT_GT(checks->Checks(), 3000);
+    std::string detail;
+    EXPECT_TRUE(PlayInvariants::LogClean(&detail)) << detail;
+}
+
+// Each invariant, broken behind the game's back, stops the run with exit code 5 and an error
+// naming it.
+struct Breach {
+    const char* name;
+    std::function<void(engine::Scene&, engine::SceneManager&)> breakIt;
+};
+
+class MonkeyBreach : public MonkeyRun, public testing::WithParamInterface<int> {};
+
+const std::vector<Breach>& Breaches() {
+    static const std::vector<Breach> cases = {
+        {"coins",
+         [](engine::Scene&, engine::SceneManager&) {
+             engine::PrefsStore::Main().DeleteKey("PendingCoins");
+             engine::PrefsStore::Main().SetInt("Coins", engine::PrefsStore::Main().GetInt("Coins", 0) + 7);
+         }},
+        {"coins", [](engine::Scene&, engine::SceneManager&) { RunStats::coinsAwarded += 3; }},
+        {"level", [](engine::Scene&,
+                     engine::SceneManager&) { GameData::currentLevel = GameData::numberOfLevels + 1; }},
+        {"level",
+         [](engine::Scene&, engine::SceneManager& manager) {
+             // One past the end is how a won last level is stored (it reads as 1): not a breach.
+             engine::PrefsStore::Main().SetInt("Level", GameData::numberOfLevels + 1);
+             manager.RunFrame(1.0 / 60.0);
+             ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+             engine::PrefsStore::Main().SetInt("Level", GameData::numberOfLevels + 2);
+         }},
+        {"claims",
+         [](engine::Scene&, engine::SceneManager&) {
+             CoinsManager::OnAwardCoins.Raise(100, 1.0f, false, true);
+             CoinsManager::OnAwardCoins.Raise(100, 1.0f, false, true);
+         }},
+        {"painted",
+         [](engine::Scene&, engine::SceneManager& manager) {
+             ASSERT_FALSE(GameData::unpaintedPixelsGenerated.empty());
+             ImagePixel* pixel = GameData::unpaintedPixelsGenerated.front();
+             pixel->PaintPixel();
+             manager.RunFrame(1.0 / 60.0);
+             ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+             pixel->SetPixel(pixel->ColorRaw()); // repainted blank mid-level
+         }},
+        {"completions",
+         [](engine::Scene& main, engine::SceneManager& manager) {
+             auto collection = main.FindObjectOfType<PlayInvariants>()->collection;
+             ASSERT_NE(collection, nullptr);
+             ASSERT_FALSE(collection->Categories().empty());
+             auto& picture = collection->Categories()[0].collectionData.at(0);
+             picture.isCompleted = true;
+             manager.RunFrame(1.0 / 60.0);
+             ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+             picture.isCompleted = false;
+         }},
+    };
+    return cases;
+}
+
+TEST_P(MonkeyBreach, StopsTheRunNamingTheInvariant) {
+    const Breach& c = Breaches()[static_cast<size_t>(GetParam())];
+    SCOPED_TRACE(c.name);
+    engine::Scene& main = Started();
+    RunFrames(30);
+    ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+    c.breakIt(main, *manager);
+    RunFrames(2);
+    EXPECT_TRUE(engine::Application::QuitRequested());
+    EXPECT_EQ(engine::Application::ExitCode(), 5);
+    EXPECT_TRUE(Logged(std::string("Invariant broken: ") + c.name)) << engine::Application::QuitReason();
+}
+
+INSTANTIATE_TEST_SUITE_P(Invariants, MonkeyBreach, testing::Range(0, 7));
