@@ -123,10 +123,14 @@ std::optional<WallClock::TimePoint> WallClock::ParseIso8601(std::string_view t) 
         const long long offset = (oh * 3600LL + om * 60LL) * (t[at] == '+' ? 1 : -1);
         utc = wall - offset;
     }
-    if (utc < 0) {
+    // The clock counts in units finer than seconds: a date past what it can hold (the year 2262
+    // for nanoseconds) is refused rather than overflowing into a date long ago.
+    constexpr long long kLastSecond =
+        std::chrono::duration_cast<std::chrono::seconds>(TimePoint::duration::max()).count();
+    if (utc < 0 || utc > kLastSecond) {
         return std::nullopt;
     }
-    return TimePoint(std::chrono::seconds(utc));
+    return TimePoint(std::chrono::duration_cast<TimePoint::duration>(std::chrono::seconds(utc)));
 }
 
 long long WallClock::LocalDayNumber(TimePoint t) {
