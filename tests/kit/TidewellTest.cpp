@@ -84,7 +84,9 @@ TEST_F(TidewellTest, StartsAfterItsDelayWithEffectsInOrder) {
     StepSeconds(1.9);
     EXPECT_EQ(Tidewell::initializationStatus(), InitializationStatus::NotInitialized);
     StepSeconds(0.2);
-    EXPECT_EQ(Tidewell::initializationStatus(), InitializationStatus::Initializing);
+    // Started: Initializing, or already Initialized when the SDK's worker answered within those
+    // frames (it reports from its own thread, so which one is a race the test must not depend on).
+    EXPECT_NE(Tidewell::initializationStatus(), InitializationStatus::NotInitialized);
     network->JoinWorkers(); // the SDK reported from its worker thread
     Step();
     EXPECT_TRUE(Tidewell::isInitialized());
