@@ -3,8 +3,8 @@
 #include "economy/BoosterManager.h"
 #include "economy/CoinsManager.h"
 #include "economy/DailyRewardsScripts.h"
-#include "economy/UpgradesManager.h"
 #include "economy/ShopManager.h"
+#include "economy/UpgradesManager.h"
 
 namespace beadloom {
 
