@@ -307,10 +307,13 @@ TEST_F(PhysicsWorld_, BodiesAtRestWakeWhenWhatHoldsThemGoesAway) {
     ASSERT_TRUE(top.GetComponent<Rigidbody>()->IsSleeping());
     ASSERT_NEAR(top.transform().Position().y, 1.5f, 0.02f);
 
-    // The support is taken away (as a bead sucked into the tube): what lay on it falls.
+    // The support is taken away (as a bead sucked into the tube): what lay on it falls at once,
+    // as fast as a free fall (free fall drops 0.2 in 0.2 s; nothing damps or holds it).
     support.GetComponent<Rigidbody>()->SetIsKinematic(true);
     support.transform().SetPosition({5, 0.5f, 0});
-    StepSeconds(1.5);
+    StepSeconds(0.2);
+    EXPECT_LT(top.transform().Position().y, 1.5f - 0.15f);
+    StepSeconds(1.3);
     EXPECT_NEAR(top.transform().Position().y, 0.5f, 0.02f);
     EXPECT_NEAR(top.transform().Position().x, 0.0f, 0.05f);
 
