@@ -70,15 +70,17 @@
 // The wake test, third round (deterministic figures; the tuned rows play as before):
 //   - Where the woken heap goes: 0.1 s after the wake 73-165 beads have moved more than 1 cm
 //     (the farthest 21-50 mm; a free fall covers 49 mm), by 0.5 s 200-340 and the heap rests
-//     again. Second-layer beads drop 8-12 cm into gaps and floor beads that were
-//     tilted lie down. Woken one at a time with the rest of the heap held (alone_1cm), 42-158
-//     beads still move more than 1 cm: they were put to rest before they had finished moving.
-//   - The whole heap simulated without rest per body (Bullet's sleeping at 0.1 / 0.2) under the
-//     tuned solver moves in every 2 s window: ball 372 beads over 1 cm at 3.5-5.5 s, 91 at
-//     6-8 s, 198 still at 18-20 s (star 121 / 117 at 3.5 / 18 s). Freezing by 4 s freezes a
-//     heap that is still settling, so a woken heap resumes settling.
+//     again. Second-layer beads drop 8-12 cm into gaps and tilted floor beads lie down. Woken
+//     one at a time with the rest of the heap held (alone_1cm), 42-158 beads still move more
+//     than 1 cm: they were put to rest before they had finished moving.
+//   - The whole heap simulated without rest per body (Bullet's sleeping at 0.1 / 0.2): under the
+//     tuned solver it still creeps at 18-20 s (ball 198 beads over 1 cm, star 117); with friction
+//     anchors it moves in every early 2 s window: ball 372 beads over 1 cm at 3.5-5.5 s, 91 at
+//     6-8 s, 6 at 10-12 s (star 121, 15, 5). At 3.5 s the heap is still a mound three beads high
+//     whose upper beads slide down to the floor while the lower ones roll apart. Freezing by 4 s
+//     freezes that mound, so a woken heap goes on flattening.
 //   - Friction anchors with two cached friction directions (Settings::frictionAnchors) stop that
-//     creep: the anchored ball heap sleeps at 12.5 s and moves 19.9 mm at most when woken
+//     late creep: the anchored ball heap sleeps at 12.5 s and moves 19.9 mm at most when woken
 //     (1 bead over 1 cm, none over 5 cm); the anchored star heap never sleeps as a group (rest
 //     5.8 ms per step) but moves 4.1 mm at most (none over 1 cm). With rest per body the anchors
 //     give no better wake (ball 259 over 1 cm, 33 over 5 cm) and deeper sinking (ball 7.9 mm,
@@ -97,8 +99,16 @@
 //     the whole rest delay: a bead starting to tip over is slow too): woken alone, 6-84 beads
 //     move more than 1 cm (from 42-158) and sinking is 0-9 mm, but 95% asleep after 4.3-6.9 s,
 //     and the heap woken as a whole still moves (ball 290 over 1 cm, 73 over 5 cm).
+//   - Rest only while the body is not gaining more than 0.03 units/s and 0.15 rad/s per step:
+//     95% asleep after 3.1-3.7 s, woken alone 13-78 beads over 1 cm (ball 68), dice and donut
+//     sink 8.5 / 9.7 mm, but gaps under the diamondb and capsule heaps of 9.4 / 7.5 mm and a
+//     woken heap no better (19-82 beads over 5 cm). Not kept.
+//   - The free anchored heap at 3.5-5.5 s with angular damping 0.9 (from 0.5): ball 333 over
+//     1 cm; with rolling friction 0.02 or 0.05: worse (ball 364-375, never asleep, sinking 6-10
+//     mm); with every overlap pushed out by the split impulse (threshold 0, no Baumgarte
+//     velocity) and a slop of 0 or 3 mm: ball 408-428. The mound does not settle sooner.
 //   - Waking a queued heap a few bodies per step (10 or 30, top first or in order): 189-238
-//     beads over 1 cm: each woken bead moves even while its neighbours are still held.
+//     beads over 1 cm (each wake also wakes what rests on the woken bead).
 //   What remains: the 4 s sleep target and a woken heap that holds still ask for a heap that is
 //   at rest after 4 s, and under this solver it is not (the anchored heap: 12.5 s for the ball);
 //   freezing bodies one by one at 4 s freezes a settling heap.
