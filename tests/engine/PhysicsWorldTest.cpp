@@ -458,3 +458,51 @@ TEST_F(PhysicsWorld_, SeededBeadDropIsRepeatableAndSharesOneHull) {
     const uint64_t second = RunBeadDrop(*this, *scene, &hulls);
     EXPECT_EQ(first, second);
 }
+
+// Static friction holds: boxes resting on a 25 degree slope with friction 1 stay where they
+// came to rest. Bullet's contacts alone let them creep down (8 mm in 5 s here, more in a heap
+// where every bead rests on slanted neighbours); with friction anchors they hold.
+TEST_F(PhysicsWorld_, FrictionAnchorsStopBodiesCreepingDownASlope) {
+    for (const bool anchors : {false, true}) {
+        PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+        settings.restPerBody = false;
+        settings.linearSleepThreshold = 0.0f; // never asleep: the solver alone holds them
+        settings.angularSleepThreshold = 0.0f;
+        settings.frictionAnchors = anchors;
+        engine::Scene slope("Slope");
+        slope.AddSystem<PhysicsWorld>(settings);
+        GameObject& ramp = slope.CreateGameObject("Ramp");
+        ramp.transform().SetEulerAngles({0, 0, 25});
+        ramp.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 3; ++i) {
+            GameObject& box = slope.CreateGameObject("Box");
+            box.transform().SetPosition(
+                ramp.transform().TransformPoint({static_cast<float>(i) * 0.41f - 0.5f, 0.7f, 0}));
+            box.transform().SetEulerAngles({0, 0, 25});
+            box.AddComponent<Rigidbody>();
+            box.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+            boxes.push_back(&box);
+        }
+        for (int i = 0; i < 150; ++i) {
+            slope.RunFrame(0.02);
+        }
+        std::vector<glm::vec3> settled;
+        for (GameObject* b : boxes) {
+            settled.push_back(b->transform().Position());
+        }
+        for (int i = 0; i < 250; ++i) {
+            slope.RunFrame(0.02);
+        }
+        float moved = 0.0f;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            moved = std::max(moved, glm::distance(settled[i], boxes[i]->transform().Position()));
+        }
+        if (anchors) {
+            EXPECT_LT(moved, 0.0005f);
+        } else {
+            EXPECT_GT(moved, 0.002f) << "the slope no longer shows the creep the anchors stop";
+        }
+        slope.DestroyAllNow();
+    }
+}
