@@ -87,6 +87,9 @@
 //     heart 10.2, diamondg 5.9, star 5.1, dice 31.8 and 95% asleep never): off in Tuned().
 //     The two friction directions alone: sinking 4.5-6.7 mm for the hulls, the dice 95% asleep
 //     only after 17 s with one escaped.
+//     The anchored heaps sleep sooner with Bullet's thresholds raised, and wake worse: at 0.3 /
+//     0.6 the ball 10.9 s, 18 over 1 cm, 4 over 5 cm (star 8.8 s, none over 1 cm); at 1.0 / 2.0
+//     the ball 6.9 s, 93 / 30 (star 6.8 s, 4 over 1 cm).
 //   - Warm starting across the rest: keeping the pairs and contact points of resting bodies (no
 //     drop when they freeze, no re-add when they wake) gives the same slump (ball 244 over 1 cm,
 //     32 over 5 cm). 20 solver iterations (with the anchors, with or without the kept contacts):
