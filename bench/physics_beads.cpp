@@ -69,7 +69,7 @@
 //     back to the solver all at once if it is to stay where it rested.
 // The wake test, third round (deterministic figures; the tuned rows play as before):
 //   - Where the woken heap goes: 0.1 s after the wake 73-165 beads have moved more than 1 cm
-//     (the farthest 21-50 mm; a free fall covers 49 mm), by 0.5 s 200-340 and the heap rests
+//     (the farthest 21-50 mm; a free fall covers 49 mm), by 0.5 s 200-306 and the heap rests
 //     again. Second-layer beads drop 8-12 cm into gaps and tilted floor beads lie down. Woken
 //     one at a time with the rest of the heap held (alone_1cm), 42-158 beads still move more
 //     than 1 cm: they were put to rest before they had finished moving.
@@ -82,26 +82,27 @@
 //   - Friction anchors with two cached friction directions (Settings::frictionAnchors) stop that
 //     late creep: the anchored ball heap sleeps at 12.5 s and moves 19.9 mm at most when woken
 //     (1 bead over 1 cm, none over 5 cm); the anchored star heap never sleeps as a group (rest
-//     5.8 ms per step) but moves 4.1 mm at most (none over 1 cm). With rest per body the anchors
-//     give no better wake (ball 259 over 1 cm, 33 over 5 cm) and deeper sinking (ball 7.9 mm,
-//     heart 10.2, diamondg 5.9, star 5.1, dice 31.8 and 95% asleep never): off in Tuned().
-//     The two friction directions alone: sinking 4.5-6.7 mm for the hulls, the dice 95% asleep
-//     only after 17 s with one escaped.
-//     The anchored heaps sleep sooner with Bullet's thresholds raised, and wake worse: at 0.3 /
-//     0.6 the ball 10.9 s, 18 over 1 cm, 4 over 5 cm (star 8.8 s, none over 1 cm); at 1.0 / 2.0
-//     the ball 6.9 s, 93 / 30 (star 6.8 s, 4 over 1 cm).
+//     5.8-7.5 ms per step) but moves 4.1 mm at most (none over 1 cm). Raising Bullet's
+//     thresholds, it sleeps sooner and wakes worse: at 0.3 / 0.6 the ball 10.9 s, 18 over 1 cm,
+//     4 over 5 cm (star 8.8 s, none over 1 cm); at 1.0 / 2.0 the ball 6.9 s, 93 / 30 (star
+//     6.8 s, 4 over 1 cm). With rest per body the anchors give no better wake (ball 259 over
+//     1 cm, 33 over 5 cm) and deeper sinking (ball 7.9 mm, heart 10.2, diamondg 5.9, star 5.1,
+//     dice 31.8 and 95% asleep never): off in Tuned(). The two friction directions alone: the
+//     hulls sink up to 6.7 mm (ball 5.7, diamondr 6.5), the dice 95% asleep only after 17 s
+//     with one escaped.
 //   - Warm starting across the rest: keeping the pairs and contact points of resting bodies (no
 //     drop when they freeze, no re-add when they wake) gives the same slump (ball 244 over 1 cm,
 //     32 over 5 cm). 20 solver iterations (with the anchors, with or without the kept contacts):
-//     no better (ball 220-227 over 1 cm). So it is not the lost support forces.
+//     no better (ball 220-226 over 1 cm). So it is not the lost support forces.
 //   - Stricter support (with the anchors): a support normal within 25 degrees of up (from 70):
 //     heart 302 / 30, star 247 / 28; static contacts carrying half (80%) of the body's weight:
 //     ball 234 (193), heart 308 (239) over 1 cm. A resting body woken by any push over 0.1
 //     (0.05) per unit of mass: the heap never sleeps.
 //   - Rest only while the body is not speeding up (speed no higher than the step before, over
 //     the whole rest delay: a bead starting to tip over is slow too): woken alone, 6-84 beads
-//     move more than 1 cm (from 42-158) and sinking is 0-9 mm, but 95% asleep after 4.3-6.9 s,
-//     and the heap woken as a whole still moves (ball 290 over 1 cm, 73 over 5 cm).
+//     move more than 1 cm (from 42-158), sinking at most 8.9 mm (gaps of up to 10.7 mm under
+//     other heaps), but 95% asleep after 4.3-6.9 s, and the heap woken as a whole still moves
+//     (ball 290 over 1 cm, 73 over 5 cm).
 //   - Rest only while the body is not gaining more than 0.03 units/s and 0.15 rad/s per step:
 //     95% asleep after 3.1-3.7 s, woken alone 13-78 beads over 1 cm (ball 68), dice and donut
 //     sink 8.5 / 9.7 mm, but gaps under the diamondb and capsule heaps of 9.4 / 7.5 mm and a
@@ -110,7 +111,7 @@
 //     1 cm; with rolling friction 0.02 or 0.05: worse (ball 364-375, never asleep, sinking 6-10
 //     mm); with every overlap pushed out by the split impulse (threshold 0, no Baumgarte
 //     velocity) and a slop of 0 or 3 mm: ball 408-428. The mound does not settle sooner.
-//   - Waking a queued heap a few bodies per step (10 or 30, top first or in order): 189-238
+//   - Waking a queued heap a few bodies per step (10 or 30, top first or in order): 180-238
 //     beads over 1 cm (each wake also wakes what rests on the woken bead).
 //   What remains: the 4 s sleep target and a woken heap that holds still ask for a heap that is
 //   at rest after 4 s, and under this solver it is not (the anchored heap: 12.5 s for the ball);
