@@ -1,7 +1,9 @@
 #include "OffscreenGame.h"
 
+#include "core/AppData.h"
 #include "engine/DataFolder.h"
 #include "engine/Debug.h"
+#include "engine/PrefsStore.h"
 #include "engine/Resources.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
@@ -55,6 +57,9 @@ bool OffscreenGame::Open() {
 }
 
 bool OffscreenGame::StartMainScene(int settle, int limit, const std::function<bool(engine::Scene&)>& found) {
+    // A returning player: the consent was given at the first start, so no privacy panel covers
+    // the screens being measured.
+    engine::PrefsStore::Main().SetString(beadloom::AppData::GDPRAccepted, "true");
     beadloom::SceneServices services;
     services.window = _window.get();
     services.renderer = _renderer.get();
