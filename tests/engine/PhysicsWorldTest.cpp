@@ -330,6 +330,59 @@ TEST_F(PhysicsWorld_, BodiesAtRestWakeWhenWhatHoldsThemGoesAway) {
     EXPECT_GT(top.transform().Position().x, 1.5f); // pushed along by the face, which ends at x = 1.5
 }
 
+// Bodies that never rest on their own (here: never still enough) sleep the way Bullet puts a
+// touching group to sleep; when what holds such a body up leaves by any path, it must fall and not
+// hang asleep in the air (a floating bead the tube can never reach).
+TEST_F(PhysicsWorld_, BodiesAsleepInTheirGroupWakeWhenTheirSupportLeaves) {
+    enum class Leave { KinematicAndMoved, Destroyed, Deactivated, StaticDestroyed };
+    for (const Leave leave :
+         {Leave::KinematicAndMoved, Leave::Destroyed, Leave::Deactivated, Leave::StaticDestroyed}) {
+        SCOPED_TRACE(static_cast<int>(leave));
+        PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+        settings.restLinearSpeed = 0.0f;
+        engine::Scene world("Group");
+        world.AddSystem<PhysicsWorld>(settings);
+        GameObject& floor = world.CreateGameObject("Floor");
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        GameObject& support = world.CreateGameObject("Support");
+        support.transform().SetPosition({0, 0.5f, 0});
+        support.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        if (leave != Leave::StaticDestroyed) {
+            support.AddComponent<Rigidbody>();
+        }
+        GameObject& top = world.CreateGameObject("Top");
+        top.transform().SetPosition({0, 1.5f, 0});
+        top.AddComponent<Rigidbody>();
+        top.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        Rigidbody& topBody = *top.GetComponent<Rigidbody>();
+        for (int i = 0; i < 100; ++i) {
+            world.RunFrame(0.02);
+        }
+        ASSERT_TRUE(topBody.IsSleeping());
+        ASSERT_NEAR(top.transform().Position().y, 1.5f, 0.02f);
+
+        switch (leave) {
+        case Leave::KinematicAndMoved:
+            support.GetComponent<Rigidbody>()->SetIsKinematic(true);
+            support.transform().SetPosition({5, 0.5f, 0});
+            break;
+        case Leave::Destroyed:
+        case Leave::StaticDestroyed: world.Destroy(support); break;
+        case Leave::Deactivated: support.SetActive(false); break;
+        }
+        for (int i = 0; i < 10; ++i) {
+            world.RunFrame(0.02);
+        }
+        EXPECT_LT(top.transform().Position().y, 1.4f);
+        for (int i = 0; i < 90; ++i) {
+            world.RunFrame(0.02);
+        }
+        EXPECT_NEAR(top.transform().Position().y, 0.5f, 0.02f);
+        world.DestroyAllNow();
+    }
+}
+
 // A settled heap costs nothing per contact: bodies at rest keep no pairs with the floor or with
 // each other (their contacts are found again when they wake), and waking them all moves none.
 TEST_F(PhysicsWorld_, ASettledHeapKeepsNoContactPairsAndWakesWhereItLay) {

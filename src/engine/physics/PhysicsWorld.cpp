@@ -422,6 +422,9 @@ void PhysicsWorld::Resolve() {
 
 void PhysicsWorld::DetachCollider(Collider& c) {
     if (c._object) {
+        if (!c._isTrigger) {
+            WakeBodiesAround(*c._object); // what rested on it must not stay in the air
+        }
         _world->removeCollisionObject(c._object.get());
         c._object.reset();
     }
@@ -827,14 +830,24 @@ Rigidbody* FrozenBody(const btCollisionObject* o) {
     return b->IsKinematic() ? nullptr : (b->IsSleeping() && o->isStaticObject() ? b : nullptr);
 }
 
-// Collects the frozen bodies whose centre lies above a height.
-struct FrozenAbove final : btBroadphaseAabbCallback {
+// Collects the bodies at rest whose centre lies above a height: the frozen ones, and the dynamic
+// ones Bullet put to sleep with their group (a body that never rests on its own, such as one sunk
+// deeper than a resting body may be, still sleeps that way). Bullet wakes a sleeping group only
+// when one of its own members or a moving kinematic body touching it moves; a group whose support
+// went away, or was never part of it (a frozen body, a static collider), would hang in the air.
+struct RestingAbove final : btBroadphaseAabbCallback {
     float y = 0.0f;
-    std::vector<Rigidbody*> found;
+    std::vector<Rigidbody*> frozen;
+    std::vector<btCollisionObject*> sleeping;
     bool process(const btBroadphaseProxy* proxy) override {
-        const auto* o = static_cast<const btCollisionObject*>(proxy->m_clientObject);
-        if (Rigidbody* b = FrozenBody(o); b != nullptr && o->getWorldTransform().getOrigin().y() > y) {
-            found.push_back(b);
+        auto* o = static_cast<btCollisionObject*>(proxy->m_clientObject);
+        if (o->getUserIndex() != kBodyTag || o->getWorldTransform().getOrigin().y() <= y) {
+            return true;
+        }
+        if (Rigidbody* b = FrozenBody(o)) {
+            frozen.push_back(b);
+        } else if (!o->isStaticOrKinematicObject() && o->getActivationState() == ISLAND_SLEEPING) {
+            sleeping.push_back(o);
         }
         return true;
     }
@@ -921,11 +934,15 @@ void PhysicsWorld::WakeRestingBodies() {
     std::vector<Rigidbody*> wake;
     for (const Disturbance& d : disturbed) {
         // Bodies resting on (above) the one that moved; the ones beside or below hold.
-        FrozenAbove query;
+        RestingAbove query;
         query.y = d.y + 0.05f;
         const btVector3 pad(0.05f, 0.05f, 0.05f);
         _broadphase->aabbTest(ToBt(d.min) - pad, ToBt(d.max) + pad, query);
-        wake.insert(wake.end(), query.found.begin(), query.found.end());
+        wake.insert(wake.end(), query.frozen.begin(), query.frozen.end());
+        // Waking one member wakes its sleeping group at the next step.
+        for (btCollisionObject* o : query.sleeping) {
+            o->activate(true);
+        }
     }
     for (Rigidbody* b : wake) {
         Unfreeze(*b); // records where it starts moving: the next step wakes what rests on it
