@@ -4,6 +4,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexHullBuilder.h"
+#include "engine/physics/HullPairAlgorithm.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TightConvexHullShape.h"
@@ -224,6 +225,19 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
 PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    if (!_settings.polyhedralHulls) {
+        // Hulls against hulls and boxes: Bullet's GJK contacts with separated pairs rejected
+        // first (clipped face contacts, for polyhedral hulls, stay with Bullet's algorithm).
+        _hullPairs = std::make_unique<HullPairAlgorithm::CreateFunc>();
+        const int hulls[] = {CUSTOM_POLYHEDRAL_SHAPE_TYPE, UNIFORM_SCALING_SHAPE_PROXYTYPE};
+        for (const int a : hulls) {
+            for (const int b : hulls) {
+                _dispatcher->registerCollisionCreateFunc(a, b, _hullPairs.get());
+            }
+            _dispatcher->registerCollisionCreateFunc(a, BOX_SHAPE_PROXYTYPE, _hullPairs.get());
+            _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, a, _hullPairs.get());
+        }
+    }
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),

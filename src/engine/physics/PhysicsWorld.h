@@ -15,6 +15,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -236,6 +237,8 @@ private:
 
     Settings _settings;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    // Contacts of hull pairs (see HullPairAlgorithm); outlives the dispatcher and its pairs.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _hullPairs;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;

@@ -6,7 +6,9 @@
 #include <emmintrin.h>
 #endif
 
+#include <algorithm>
 #include <cfloat>
+#include <cmath>
 
 namespace engine {
 
@@ -24,7 +26,13 @@ TightConvexHullShape::TightConvexHullShape(const btScalar* points, int numPoints
         _xs[i] = q.x();
         _ys[i] = q.y();
         _zs[i] = q.z();
+        _radius = std::max(_radius, q.length());
     }
+}
+
+btScalar TightConvexHullShape::CoreRadius() const {
+    const btVector3& s = getLocalScalingNV();
+    return _radius * std::max({std::abs(s.x()), std::abs(s.y()), std::abs(s.z())});
 }
 
 int TightConvexHullShape::Farthest(float dx, float dy, float dz, float& distance) const {

@@ -27,6 +27,10 @@ public:
                                                            int count) const override;
     const char* getName() const override { return "TightConvexHull"; }
 
+    // The distance of the farthest (scaled) point from the shape's origin: the radius of a sphere
+    // about the origin that holds the shape without its margin.
+    btScalar CoreRadius() const;
+
 private:
     // The index of the point farthest along (dx, dy, dz) (the first of equals), and its distance.
     int Farthest(float dx, float dy, float dz, float& distance) const;
@@ -35,6 +39,7 @@ private:
     std::vector<float> _xs;
     std::vector<float> _ys;
     std::vector<float> _zs;
+    btScalar _radius = 0; // CoreRadius() unscaled
 };
 
 } // namespace engine

@@ -1,0 +1,182 @@
+#include "engine/physics/HullPairAlgorithm.h"
+#include "engine/Random.h"
+#include "engine/physics/TightConvexHullShape.h"
+
+#include <btBulletCollisionCommon.h>
+#include <gtest/gtest.h>
+
+#include <algorithm>
+#include <cmath>
+#include <memory>
+#include <vector>
+
+using engine::HullPairAlgorithm;
+using engine::TightConvexHullShape;
+
+namespace {
+
+// A rod 1 unit long along x and 0.12 thick, with the beads' margin: long and thin, so a turn
+// moves its extreme points far, and its bounding sphere is much larger than the rod.
+std::unique_ptr<TightConvexHullShape> Rod() {
+    std::vector<btVector3> points;
+    for (float x : {-0.5f, 0.5f}) {
+        for (float y : {-0.06f, 0.06f}) {
+            for (float z : {-0.06f, 0.06f}) {
+                points.emplace_back(x, y, z);
+            }
+        }
+    }
+    auto rod = std::make_unique<TightConvexHullShape>(&points[0].x(), static_cast<int>(points.size()),
+                                                      static_cast<int>(sizeof(btVector3)));
+    rod->setMargin(0.04f);
+    rod->recalcLocalAabb();
+    return rod;
+}
+
+// A collision world of a few rods on a floor, with Bullet's own contacts or with the hull pair
+// algorithm for hulls against hulls and boxes.
+struct Pile {
+    explicit Pile(bool quickRejection) {
+        dispatcher = std::make_unique<btCollisionDispatcher>(&configuration);
+        if (quickRejection) {
+            for (int a : {int(CUSTOM_POLYHEDRAL_SHAPE_TYPE), int(BOX_SHAPE_PROXYTYPE)}) {
+                for (int b : {int(CUSTOM_POLYHEDRAL_SHAPE_TYPE), int(BOX_SHAPE_PROXYTYPE)}) {
+                    if (a != BOX_SHAPE_PROXYTYPE || b != BOX_SHAPE_PROXYTYPE) {
+                        dispatcher->registerCollisionCreateFunc(a, b, &hullPairs);
+                    }
+                }
+            }
+        }
+        world = std::make_unique<btCollisionWorld>(dispatcher.get(), &broadphase, &configuration);
+    }
+    ~Pile() {
+        for (auto& o : objects) {
+            world->removeCollisionObject(o.get());
+        }
+    }
+
+    btCollisionObject& Add(btCollisionShape& shape, const btTransform& pose) {
+        objects.push_back(std::make_unique<btCollisionObject>());
+        btCollisionObject& o = *objects.back();
+        o.setCollisionShape(&shape);
+        o.setWorldTransform(pose);
+        world->addCollisionObject(&o);
+        return o;
+    }
+
+    int Contacts() const {
+        int n = 0;
+        for (int i = 0; i < dispatcher->getNumManifolds(); ++i) {
+            n += dispatcher->getManifoldByIndexInternal(i)->getNumContacts();
+        }
+        return n;
+    }
+
+    btDefaultCollisionConfiguration configuration;
+    HullPairAlgorithm::CreateFunc hullPairs;
+    std::unique_ptr<btCollisionDispatcher> dispatcher;
+    btDbvtBroadphase broadphase;
+    std::unique_ptr<btCollisionWorld> world;
+    std::vector<std::unique_ptr<btCollisionObject>> objects;
+};
+
+btTransform Pose(float x, float y, float z, float yaw = 0.0f, float pitch = 0.0f) {
+    btQuaternion q;
+    q.setEulerZYX(0.0f, yaw, pitch);
+    return btTransform(q, btVector3(x, y, z));
+}
+
+bool SamePoint(const btManifoldPoint& a, const btManifoldPoint& b) {
+    return a.getDistance() == b.getDistance() && a.m_localPointA == b.m_localPointA &&
+           a.m_localPointB == b.m_localPointB && a.m_normalWorldOnB == b.m_normalWorldOnB &&
+           a.getLifeTime() == b.getLifeTime();
+}
+
+TEST(HullPairAlgorithm, FindsExactlyTheContactsOfBulletsAlgorithmWhileRejectingSeparatedPairs) {
+    // Rods tumbling in and out of contact with each other and the floor, every step compared
+    // point for point with Bullet's convex-convex algorithm on the same poses.
+    auto rod = Rod();
+    btBoxShape floor(btVector3(5.0f, 0.5f, 5.0f));
+    Pile stock(false);
+    Pile quick(true);
+    for (Pile* pile : {&stock, &quick}) {
+        pile->Add(floor, Pose(0.0f, -0.5f, 0.0f));
+        for (int i = 0; i < 5; ++i) {
+            pile->Add(*rod, Pose(0.3f * static_cast<float>(i), 0.2f, 0.0f));
+        }
+    }
+    const HullPairAlgorithm::Counters before = HullPairAlgorithm::Count();
+    engine::Random random(7);
+    auto next = [&random](float range) {
+        return range * static_cast<float>(random.NextRange(-1000, 1001)) / 1000.0f;
+    };
+    std::vector<btVector3> position(5);
+    std::vector<btVector3> angle(5);
+    for (int i = 0; i < 5; ++i) {
+        position[static_cast<size_t>(i)] = btVector3(0.3f * static_cast<float>(i), 0.2f, 0.0f);
+    }
+    int touching = 0;
+    for (int step = 0; step < 400; ++step) {
+        for (size_t i = 0; i < 5; ++i) {
+            // A random walk in a box about the origin, with spins of up to 0.3 rad per step.
+            btVector3& p = position[i];
+            p += btVector3(next(0.06f), next(0.04f), next(0.06f));
+            p.setX(std::clamp(p.x(), -0.8f, 1.6f));
+            p.setY(std::clamp(p.y(), 0.02f, 0.6f));
+            p.setZ(std::clamp(p.z(), -0.6f, 0.6f));
+            angle[i] += btVector3(next(0.3f), next(0.3f), 0.0f);
+            for (Pile* pile : {&stock, &quick}) {
+                pile->objects[i + 1]->setWorldTransform(
+                    Pose(p.x(), p.y(), p.z(), angle[i].x(), angle[i].y()));
+            }
+        }
+        stock.world->performDiscreteCollisionDetection();
+        quick.world->performDiscreteCollisionDetection();
+        ASSERT_EQ(stock.dispatcher->getNumManifolds(), quick.dispatcher->getNumManifolds())
+            << "step " << step;
+        for (int m = 0; m < stock.dispatcher->getNumManifolds(); ++m) {
+            const btPersistentManifold* a = stock.dispatcher->getManifoldByIndexInternal(m);
+            const btPersistentManifold* b = quick.dispatcher->getManifoldByIndexInternal(m);
+            ASSERT_EQ(a->getNumContacts(), b->getNumContacts()) << "step " << step << " manifold " << m;
+            for (int k = 0; k < a->getNumContacts(); ++k) {
+                ASSERT_TRUE(SamePoint(a->getContactPoint(k), b->getContactPoint(k)))
+                    << "step " << step << " manifold " << m << " point " << k;
+            }
+        }
+        touching += quick.Contacts() > 0 ? 1 : 0;
+    }
+    const HullPairAlgorithm::Counters& after = HullPairAlgorithm::Count();
+    // Both kinds of step happened, and both quick tests took pairs off GJK.
+    EXPECT_GT(touching, 100);
+    EXPECT_GT(after.gjk - before.gjk, 500);
+    EXPECT_GT(after.spheres - before.spheres, 20);
+    EXPECT_GT(after.axes - before.axes, 100);
+}
+
+TEST(HullPairAlgorithm, AKeptAxisThatNoLongerSeparatesAfterATurnLetsTheContactThrough) {
+    // Two parallel rods, the second rolled an eighth about its length and set diagonally up and
+    // aside: their bounds overlap, their gap is about 0.06 along the diagonal. Turned a quarter
+    // about the vertical, the second rod lies across the first, with its centre where it was:
+    // the kept diagonal must not keep the pair apart.
+    constexpr float kEighth = 0.78539816f;
+    auto rod = Rod();
+    Pile pile(true);
+    pile.Add(*rod, Pose(0.0f, 0.0f, 0.0f));
+    btCollisionObject& other = pile.Add(*rod, Pose(0.0f, 0.2f, 0.2f, 0.0f, kEighth));
+    for (int step = 0; step < 3; ++step) {
+        pile.world->performDiscreteCollisionDetection();
+        ASSERT_EQ(pile.world->getPairCache()->getNumOverlappingPairs(), 1);
+        EXPECT_EQ(pile.Contacts(), 0);
+    }
+    const HullPairAlgorithm::Counters before = HullPairAlgorithm::Count();
+    pile.world->performDiscreteCollisionDetection();
+    EXPECT_EQ(HullPairAlgorithm::Count().axes - before.axes, 1); // the kept axis answered
+
+    other.setWorldTransform(Pose(0.0f, 0.2f, 0.2f, 2.0f * kEighth, kEighth));
+    pile.world->updateAabbs();
+    pile.world->performDiscreteCollisionDetection();
+    ASSERT_EQ(pile.Contacts(), 1);
+    EXPECT_LT(pile.dispatcher->getManifoldByIndexInternal(0)->getContactPoint(0).getDistance(), 0.0f);
+}
+
+} // namespace
