@@ -8,6 +8,7 @@
 #include <BulletCollision/CollisionDispatch/btManifoldResult.h>
 #include <BulletCollision/CollisionShapes/btConvexShape.h>
 #include <BulletCollision/CollisionShapes/btUniformScalingShape.h>
+#include <BulletCollision/NarrowPhaseCollision/btGjkEpa2.h>
 #include <BulletCollision/NarrowPhaseCollision/btGjkPairDetector.h>
 #include <BulletCollision/NarrowPhaseCollision/btPersistentManifold.h>
 #include <BulletCollision/NarrowPhaseCollision/btVoronoiSimplexSolver.h>
@@ -49,6 +50,10 @@ bool GapAlong(const btConvexShape& a, const btTransform& ta, const btConvexShape
     return n.dot(pb - pa) > reach + kSafety;
 }
 
+// Below this gap between the cores (world units) the warm query leaves the pair to Bullet's,
+// whose depth solver handles touching and overlapping cores.
+constexpr btScalar kWarmMinimumCoreGap = btScalar(1e-3);
+
 } // namespace
 
 HullPairAlgorithm::Counters& HullPairAlgorithm::Count() {
@@ -59,8 +64,9 @@ HullPairAlgorithm::Counters& HullPairAlgorithm::Count() {
 HullPairAlgorithm::HullPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci,
                                      const btCollisionObjectWrapper* body0,
                                      const btCollisionObjectWrapper* body1,
-                                     btConvexPenetrationDepthSolver* depthSolver)
-    : btActivatingCollisionAlgorithm(ci, body0, body1), _depthSolver(depthSolver), _manifold(ci.m_manifold) {
+                                     btConvexPenetrationDepthSolver* depthSolver, bool warmStart)
+    : btActivatingCollisionAlgorithm(ci, body0, body1), _depthSolver(depthSolver), _manifold(ci.m_manifold),
+      _warmStart(warmStart) {
     BoundingSphere(*body0->getCollisionShape(), _center0, _radius0);
     BoundingSphere(*body1->getCollisionShape(), _center1, _radius1);
 }
@@ -107,7 +113,11 @@ void HullPairAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
         ++Count().axes;
     }
 
-    if (!separated) {
+    bool answered = separated;
+    if (!answered && _warmStart && _hasAxis) {
+        answered = WarmQuery(*a, ta, *b, tb, keep, *resultOut);
+    }
+    if (!answered) {
         ++Count().gjk;
         btVoronoiSimplexSolver simplex;
         btGjkPairDetector gjk(a, b, &simplex, _depthSolver);
@@ -136,6 +146,31 @@ void HullPairAlgorithm::processCollision(const btCollisionObjectWrapper* body0,
     }
 }
 
+bool HullPairAlgorithm::WarmQuery(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                                  const btTransform& tb, btScalar keep, btManifoldResult& resultOut) {
+    // The closest points of the two cores (no margins). The GJK works in A's coordinates on the
+    // difference A - B, whose closest point to the origin points from B to A: it starts there.
+    btGjkEpaSolver2::sResults r;
+    if (!btGjkEpaSolver2::Distance(&a, ta, &b, tb, (-_axis) * ta.getBasis(), r)) {
+        return false; // cores overlap (or the GJK failed)
+    }
+    const btVector3 d = r.witnesses[0] - r.witnesses[1];
+    const btScalar core = d.length();
+    if (!(core > kWarmMinimumCoreGap)) {
+        return false; // cores (almost) touching: the normal needs the full query
+    }
+    ++Count().warm;
+    const btVector3 normal = d / core; // on B, pointing to A
+    _axis = -normal;
+    // As Bullet's pair detector reports it: the distance between the shapes with their margins,
+    // the point on B's surface.
+    const btScalar distance = core - a.getMargin() - b.getMargin();
+    if (distance < a.getMargin() + b.getMargin() + keep) {
+        resultOut.addContactPoint(normal, r.witnesses[1] + normal * b.getMargin(), distance);
+    }
+    return true;
+}
+
 btCollisionAlgorithm*
 HullPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                         const btCollisionObjectWrapper* body0,
@@ -144,7 +179,7 @@ HullPairAlgorithm::CreateFunc::CreateCollisionAlgorithm(btCollisionAlgorithmCons
     // includes Bullet's convex-convex one.
     static_assert(sizeof(HullPairAlgorithm) <= sizeof(btConvexConvexAlgorithm));
     void* memory = ci.m_dispatcher1->allocateCollisionAlgorithm(sizeof(HullPairAlgorithm));
-    return new (memory) HullPairAlgorithm(ci, body0, body1, &depthSolver);
+    return new (memory) HullPairAlgorithm(ci, body0, body1, &depthSolver, warmStart);
 }
 
 } // namespace engine

@@ -7,6 +7,8 @@
 #include <LinearMath/btVector3.h>
 
 class btConvexShape;
+class btManifoldResult;
+class btTransform;
 class btPersistentManifold;
 
 namespace engine {
@@ -27,12 +29,18 @@ namespace engine {
 // Bullet's algorithm does after a GJK that adds none. Contacts are therefore the same as with
 // the stock algorithm, point for point, only cheaper to find.
 //
-// (GJK itself cannot start from the kept axis: Bullet's detector resets its direction at the
-// start of every query.)
+// With `warmStart`, a pair that passes the tests and had a query before gets its closest points
+// from Bullet's second GJK (the one its penetration solver uses), started from the kept axis:
+// for pairs that touch from step to step a fraction of the iterations of a cold start (Bullet's
+// pair detector resets its direction at the start of every query, so it cannot be warm
+// started). Its points agree with the cold query's within GJK's tolerance, not to the bit. When
+// the cores touch or overlap (penetration depth needed) or that GJK fails, the pair takes
+// Bullet's query as without `warmStart`.
 class HullPairAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     HullPairAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* body0,
-                      const btCollisionObjectWrapper* body1, btConvexPenetrationDepthSolver* depthSolver);
+                      const btCollisionObjectWrapper* body1, btConvexPenetrationDepthSolver* depthSolver,
+                      bool warmStart);
     ~HullPairAlgorithm() override;
     HullPairAlgorithm(const HullPairAlgorithm&) = delete;
     HullPairAlgorithm& operator=(const HullPairAlgorithm&) = delete;
@@ -53,22 +61,30 @@ public:
         long long gjk = 0;
         long long spheres = 0;
         long long axes = 0;
+        long long warm = 0; // answered by the warm-started GJK
     };
     static Counters& Count();
 
     // Creates the algorithm for pairs of convex shapes (register it for the shape types it
     // should handle).
     struct CreateFunc final : btCollisionAlgorithmCreateFunc {
+        explicit CreateFunc(bool warmStart = false) : warmStart(warmStart) {}
         btCollisionAlgorithm* CreateCollisionAlgorithm(btCollisionAlgorithmConstructionInfo& ci,
                                                        const btCollisionObjectWrapper* body0,
                                                        const btCollisionObjectWrapper* body1) override;
         btGjkEpaPenetrationDepthSolver depthSolver; // as Bullet's default configuration uses
+        bool warmStart;
     };
 
 private:
+    // The warm-started query; false when it leaves the pair to Bullet's.
+    bool WarmQuery(const btConvexShape& a, const btTransform& ta, const btConvexShape& b,
+                   const btTransform& tb, btScalar keep, btManifoldResult& resultOut);
+
     btConvexPenetrationDepthSolver* _depthSolver;
     btPersistentManifold* _manifold = nullptr;
     bool _ownManifold = false;
+    bool _warmStart = false;
     bool _hasAxis = false;
     // Each shape's bounding sphere (with its margin) in its own coordinates, taken when the pair
     // was made (a collider whose shape changes leaves the world and makes new pairs).

@@ -206,6 +206,7 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     // true sphere and capsule they roll on and the heap is 95% asleep only after 5 s.
     s.fitPrimitives = PhysicsWorld::FitKinds({PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc});
     s.polyhedralHulls = false;    // face clipping costs about twice as much per step here
+    s.warmStartContacts = true;   // a third off the narrow phase of a moving heap
     s.ccdMotionThreshold = 0.25f; // half a bead per step (12.5 units/s): the fall from 15 units
     s.ccdSweptSphereRadius = 0.15f;
     s.extraLinearDamping = 0.0f;
@@ -226,9 +227,9 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
     if (!_settings.polyhedralHulls) {
-        // Hulls against hulls and boxes: Bullet's GJK contacts with separated pairs rejected
-        // first (clipped face contacts, for polyhedral hulls, stay with Bullet's algorithm).
-        _hullPairs = std::make_unique<HullPairAlgorithm::CreateFunc>();
+        // Hulls against hulls and boxes: GJK contacts with separated pairs rejected first
+        // (clipped face contacts, for polyhedral hulls, stay with Bullet's algorithm).
+        _hullPairs = std::make_unique<HullPairAlgorithm::CreateFunc>(_settings.warmStartContacts);
         const int hulls[] = {CUSTOM_POLYHEDRAL_SHAPE_TYPE, UNIFORM_SCALING_SHAPE_PROXYTYPE};
         for (const int a : hulls) {
             for (const int b : hulls) {
