@@ -60,8 +60,42 @@ struct Pile {
         btCollisionObject& o = *objects.back();
         o.setCollisionShape(&shape);
         o.setWorldTransform(pose);
+        o.setUserIndex(static_cast<int>(objects.size()) - 1);
         world->addCollisionObject(&o);
         return o;
+    }
+
+    // The manifold of objects i and j (in the order they were added), or null. The order of
+    // manifolds is not the same from world to world (it follows the broadphase), pairs are.
+    const btPersistentManifold* Between(int i, int j) const {
+        for (int m = 0; m < dispatcher->getNumManifolds(); ++m) {
+            const btPersistentManifold* manifold = dispatcher->getManifoldByIndexInternal(m);
+            const int a = manifold->getBody0()->getUserIndex();
+            const int b = manifold->getBody1()->getUserIndex();
+            if ((a == i && b == j) || (a == j && b == i)) {
+                return manifold;
+            }
+        }
+        return nullptr;
+    }
+
+    // Calls `compare(stockManifold, otherManifold)` for every pair of objects that has a
+    // manifold in either world; both must have it, with the bodies in the same order.
+    template <typename F> static void ForEachPair(const Pile& stock, const Pile& other, F compare) {
+        ASSERT_EQ(stock.dispatcher->getNumManifolds(), other.dispatcher->getNumManifolds());
+        const int n = static_cast<int>(stock.objects.size());
+        for (int i = 0; i < n; ++i) {
+            for (int j = i + 1; j < n; ++j) {
+                const btPersistentManifold* a = stock.Between(i, j);
+                const btPersistentManifold* b = other.Between(i, j);
+                ASSERT_EQ(a == nullptr, b == nullptr) << "objects " << i << " and " << j;
+                if (a != nullptr) {
+                    ASSERT_EQ(a->getBody0()->getUserIndex(), b->getBody0()->getUserIndex());
+                    SCOPED_TRACE(testing::Message() << "objects " << i << " and " << j);
+                    compare(a, b);
+                }
+            }
+        }
     }
 
     int Contacts() const {
@@ -132,16 +166,15 @@ TEST(HullPairAlgorithm, FindsExactlyTheContactsOfBulletsAlgorithmWhileRejectingS
         }
         stock.world->performDiscreteCollisionDetection();
         quick.world->performDiscreteCollisionDetection();
-        ASSERT_EQ(stock.dispatcher->getNumManifolds(), quick.dispatcher->getNumManifolds())
-            << "step " << step;
-        for (int m = 0; m < stock.dispatcher->getNumManifolds(); ++m) {
-            const btPersistentManifold* a = stock.dispatcher->getManifoldByIndexInternal(m);
-            const btPersistentManifold* b = quick.dispatcher->getManifoldByIndexInternal(m);
-            ASSERT_EQ(a->getNumContacts(), b->getNumContacts()) << "step " << step << " manifold " << m;
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        Pile::ForEachPair(stock, quick, [](const btPersistentManifold* a, const btPersistentManifold* b) {
+            ASSERT_EQ(a->getNumContacts(), b->getNumContacts());
             for (int k = 0; k < a->getNumContacts(); ++k) {
-                ASSERT_TRUE(SamePoint(a->getContactPoint(k), b->getContactPoint(k)))
-                    << "step " << step << " manifold " << m << " point " << k;
+                ASSERT_TRUE(SamePoint(a->getContactPoint(k), b->getContactPoint(k))) << "point " << k;
             }
+        });
+        if (HasFatalFailure()) {
+            return;
         }
         touching += quick.Contacts() > 0 ? 1 : 0;
     }
@@ -188,25 +221,26 @@ TEST(HullPairAlgorithm, WarmStartedContactsAgreeWithBulletsWithinGjksTolerance) 
         }
         stock.world->performDiscreteCollisionDetection();
         warm.world->performDiscreteCollisionDetection();
-        ASSERT_EQ(stock.dispatcher->getNumManifolds(), warm.dispatcher->getNumManifolds()) << "step " << step;
-        for (int m = 0; m < stock.dispatcher->getNumManifolds(); ++m) {
-            const btPersistentManifold* a = stock.dispatcher->getManifoldByIndexInternal(m);
-            const btPersistentManifold* b = warm.dispatcher->getManifoldByIndexInternal(m);
-            auto deepest = [](const btPersistentManifold* manifold) {
-                btScalar d = BT_LARGE_FLOAT;
-                for (int k = 0; k < manifold->getNumContacts(); ++k) {
-                    d = std::min(d, manifold->getContactPoint(k).getDistance());
-                }
-                return d;
-            };
-            SCOPED_TRACE(testing::Message() << "step " << step << " manifold " << m);
-            if (a->getNumContacts() > 0 && b->getNumContacts() > 0) {
-                EXPECT_NEAR(deepest(a), deepest(b), 1e-3f);
-                ++compared;
-            } else if (a->getNumContacts() + b->getNumContacts() > 0) {
-                const btPersistentManifold* one = a->getNumContacts() > 0 ? a : b;
-                EXPECT_GT(deepest(one), one->getContactBreakingThreshold() - 2e-3f);
-            }
+        SCOPED_TRACE(testing::Message() << "step " << step);
+        Pile::ForEachPair(stock, warm,
+                          [&compared](const btPersistentManifold* a, const btPersistentManifold* b) {
+                              auto deepest = [](const btPersistentManifold* manifold) {
+                                  btScalar d = BT_LARGE_FLOAT;
+                                  for (int k = 0; k < manifold->getNumContacts(); ++k) {
+                                      d = std::min(d, manifold->getContactPoint(k).getDistance());
+                                  }
+                                  return d;
+                              };
+                              if (a->getNumContacts() > 0 && b->getNumContacts() > 0) {
+                                  EXPECT_NEAR(deepest(a), deepest(b), 1e-3f);
+                                  ++compared;
+                              } else if (a->getNumContacts() + b->getNumContacts() > 0) {
+                                  const btPersistentManifold* one = a->getNumContacts() > 0 ? a : b;
+                                  EXPECT_GT(deepest(one), one->getContactBreakingThreshold() - 2e-3f);
+                              }
+                          });
+        if (HasFatalFailure()) {
+            return;
         }
     }
     EXPECT_GT(compared, 300);

@@ -12,6 +12,7 @@
 
 #include <algorithm>
 #include <cfloat>
+#include <climits>
 #include <cmath>
 
 namespace engine {
@@ -62,20 +63,21 @@ __attribute__((target("avx2"))) int FarthestAvx2(const float* xs, const float* y
         bestIndex = _mm256_blendv_epi8(bestIndex, index, _mm256_castps_si256(greater));
         index = _mm256_add_epi32(index, eight);
     }
-    alignas(32) float values[8];
-    alignas(32) int indices[8];
-    _mm256_store_ps(values, best);
-    _mm256_store_si256(reinterpret_cast<__m256i*>(indices), bestIndex);
-    int winner = indices[0];
-    float most = values[0];
-    for (int lane = 1; lane < 8; ++lane) {
-        if (values[lane] > most || (values[lane] == most && indices[lane] < winner)) {
-            most = values[lane];
-            winner = indices[lane];
-        }
+    // The largest value, then the lowest index among the lanes that hold it (each lane kept its
+    // first maximum, so that is the first maximum overall), without leaving the registers.
+    __m256 most = _mm256_max_ps(best, _mm256_permute2f128_ps(best, best, 1));
+    most = _mm256_max_ps(most, _mm256_shuffle_ps(most, most, _MM_SHUFFLE(1, 0, 3, 2)));
+    most = _mm256_max_ps(most, _mm256_shuffle_ps(most, most, _MM_SHUFFLE(2, 3, 0, 1)));
+    const __m256 holds = _mm256_cmp_ps(best, most, _CMP_EQ_OQ);
+    distance = _mm256_cvtss_f32(most);
+    if (_mm256_movemask_ps(holds) == 0) {
+        return 0; // not a number along the direction: any point will do
     }
-    distance = most;
-    return winner;
+    __m256i lowest = _mm256_blendv_epi8(_mm256_set1_epi32(INT_MAX), bestIndex, _mm256_castps_si256(holds));
+    lowest = _mm256_min_epi32(lowest, _mm256_permute2x128_si256(lowest, lowest, 1));
+    lowest = _mm256_min_epi32(lowest, _mm256_shuffle_epi32(lowest, _MM_SHUFFLE(1, 0, 3, 2)));
+    lowest = _mm256_min_epi32(lowest, _mm256_shuffle_epi32(lowest, _MM_SHUFFLE(2, 3, 0, 1)));
+    return _mm256_cvtsi256_si32(lowest);
 }
 
 // Static initialisers may run before the compiler's own CPU detection: it is started here.
