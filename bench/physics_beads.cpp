@@ -133,10 +133,9 @@
 //     (sinking ball 3.7 -> 4.5 mm, heart 3.0 -> 4.1, diamondg 0.4 -> 3.5, diamondr 1.3 -> 1.9,
 //     star 1.1 -> 2.1, donut 16.7 -> 17.3, capsule and diamondb gaps 3.0 -> 1.6 and 0.7 -> 2.1;
 //     95% asleep within 0.16 s of before; beads over 5 cm when woken 13-34 against 14-43). That
-//     is the spread of the drop, not a deeper heap: over
-//     five other drop seeds the ball sinks 3.5-5.0 mm warm against 3.8-6.5 mm cold, the heart
-//     3.5-6.2 against 4.9-5.9, the diamondg 1.7-6.4 against 1.5-7.7. Dice (box against box) play
-//     as before.
+//     is the spread of the drop, not a deeper heap: over five other drop seeds the ball sinks
+//     3.5-5.0 mm warm against 3.8-6.5 mm cold, the heart 3.5-6.2 against 4.9-5.9, the diamondg
+//     1.7-6.4 against 1.5-7.7. Dice (box against box) play as before.
 //   - Hull bounds four points at a time (the same sums, bounds equal to the bit) and the support
 //     scan eight points at a time where the processor has AVX2 (the same winner), its lanes
 //     reduced in registers: about a fifth off the busiest steps.
