@@ -75,6 +75,12 @@ std::vector<glm::vec3> TorusPoints(float R, float r) {
     return Append(Append(Ring(10, R + r, 0.0f), Ring(10, R, r)), Ring(10, R, -r));
 }
 
+// The same with the hole's side of the tube: a faceted ring (n corners from `phase`).
+std::vector<glm::vec3> RingPoints(int n, float R, float r, float phase = 0.0f) {
+    return Append(Append(Append(Ring(n, R + r, 0.0f, phase), Ring(n, R, r, phase)), Ring(n, R, -r, phase)),
+                  Ring(n, R - r, 0.0f, phase));
+}
+
 template <typename F> std::vector<glm::vec3> Map(std::vector<glm::vec3> points, F f) {
     for (glm::vec3& p : points) {
         p = f(p);
@@ -202,11 +208,7 @@ TEST(PrimitiveFit, ShippedBeadModels) {
 // the hole's vertices among them and corners all round. Its corners are where its contact
 // spheres go, so their count and first angle are part of the fit.
 TEST(PrimitiveFit, FindsRingsWithTheirCornersAndNothingElse) {
-    const auto faceted = [](int n, float R, float r, float phase) {
-        return Append(
-            Append(Append(Ring(n, R + r, 0.0f, phase), Ring(n, R, r, phase)), Ring(n, R, -r, phase)),
-            Ring(n, R - r, 0.0f, phase));
-    };
+    const auto faceted = RingPoints;
     std::vector<glm::vec3> smooth;
     for (int k = 0; k < 12; ++k) {
         const float b = 2.0f * kPi * static_cast<float>(k) / 12.0f;
@@ -303,6 +305,8 @@ TEST_F(PrimitiveFitWorld, FittedBeadsRestOnTheFloorAtTheirMeshSize) {
         {MeshOf(ChamferedBoxPoints(0.225f, 0.045f)), 2.0f, 0.45f},
         {MeshOf(TorusPoints(0.175f, 0.075f)), 1.0f, 0.075f},
         {MeshOf(TorusPoints(0.175f, 0.075f)), 0.5f, 0.0375f},
+        {MeshOf(RingPoints(10, 0.175f, 0.075f)), 1.0f, 0.075f},
+        {MeshOf(RingPoints(10, 0.175f, 0.075f)), 2.0f, 0.15f},
     };
     float x = -6.0f;
     for (Bead& b : beads) {
