@@ -202,8 +202,9 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.hullMargin = 0.04f; // hull shrunk by the margin: the shape matches the mesh
     s.shrinkHullByMargin = true;
     s.hullMaxVertices = 42; // all points of the bead models: fewer flatten the round ones
-    // Dice and donuts as a box and a swept disc; the ball and the capsule keep their hulls: as a
-    // true sphere and capsule they roll on and the heap is 95% asleep only after 5 s.
+    // Dice as a box, donuts as a ring (a swept disc where a mesh has no hole); the ball and the
+    // capsule keep their hulls: as a true sphere and capsule they roll on and the heap is 95%
+    // asleep only after 5 s.
     s.fitPrimitives = PhysicsWorld::FitKinds(
         {PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc, PrimitiveFit::Kind::Torus});
     s.polyhedralHulls = false;    // face clipping costs about twice as much per step here

@@ -100,7 +100,7 @@ const TorusShape* AsTorus(const btCollisionObjectWrapper* wrap) {
     return dynamic_cast<const TorusShape*>(wrap->getCollisionShape());
 }
 
-// Contacts of a ring (body `ring`) with a box, a sphere or another ring, all in one manifold.
+// Contacts of a ring with a box, a sphere or another ring, all in one manifold per pair.
 class TorusAlgorithm final : public btActivatingCollisionAlgorithm {
 public:
     TorusAlgorithm(const btCollisionAlgorithmConstructionInfo& ci, const btCollisionObjectWrapper* w0,
