@@ -15,8 +15,8 @@
 // Counted: crashes (a session ended by a signal it was not sent, or an exit code other than 0 and
 // the invariant code 5), hangs (a session past its wall-time limit), invariant failures (exit code
 // 5 or a failed check). Printed: the table and the crash-free rate with its 95% Wilson lower bound.
-// Target: 0 crashes, 0 hangs, 0 invariant failures; with 6,000 sessions the lower bound passes
-// 99.95%.
+// Target: 0 crashes, 0 hangs, 0 invariant failures; the crash-free goal is a lower bound above
+// 99.95%, which a clean run reaches from 7,680 sessions on (6,000 clean sessions give 99.936%).
 //
 // Usage: bench_play_soak [--sessions N] [--jobs J] [--seed S] [--dir FOLDER] [--min-seconds A]
 //                        [--max-seconds B] [--kill-share P] [--hang-seconds H] [--budget-seconds W]
@@ -507,10 +507,18 @@ int Soak::Run() {
                 "95%% lower bound |\n");
     std::printf("| %ld | %ld | %ld | %ld | %ld | %.4f%% | %.4f%% |\n", _t.run, _t.killed, _t.crashes,
                 _t.hangs, _t.invariantFailures, 100.0 * p, 100.0 * lower);
-    std::printf("target: 0 crashes, 0 hangs, 0 invariant failures (and a lower bound above 99.95%% at 6,000 "
-                "sessions)\n");
+    std::printf("target: 0 crashes, 0 hangs, 0 invariant failures\n");
     const bool met = _t.crashes == 0 && _t.hangs == 0 && _t.invariantFailures == 0;
     std::printf("target %s\n", met ? "met" : "MISSED");
+    // A clean run's bound passes the goal only past z^2 * goal / (1 - goal) sessions (7,680), so
+    // the exit code, which the short smoke run shares, depends on the failures alone.
+    const double goal = 0.9995;
+    std::printf("crash-free goal: lower bound above %.2f%%: %s", 100.0 * goal,
+                lower > goal ? "met" : "missed");
+    if (lower <= goal && met) {
+        std::printf(" (a clean run needs %.0f sessions)", std::ceil(z * z * goal / (1.0 - goal)));
+    }
+    std::printf("\n");
     if (met) {
         fs::remove_all(_o.folder);
     } else {

@@ -187,6 +187,7 @@ PhysicsWorld::Settings PhysicsWorld::BulletDefaults() {
     s.extraLinearDamping = 0.0f;
     s.extraAngularDamping = 0.0f;
     s.linearSlop = 0.0f;
+    s.frictionAnchors = false;
     return s;
 }
 
@@ -213,6 +214,9 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.extraLinearDamping = 0.0f;
     s.extraAngularDamping = 0.5f; // spinning beads stop within a second
     s.linearSlop = 0.0f;
+    // Off: with rest per body it deepens the sinking (ball 3.7 -> 7.9 mm, heart 3.0 -> 10.2 mm)
+    // and the woken heap slumps as much (see the bead benchmark).
+    s.frictionAnchors = false;
     s.restPerBody = true;
     s.restLinearSpeed = 0.4f;
     s.restAngularSpeed = 2.0f;
@@ -243,6 +247,10 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     info.m_numIterations = std::max(1, _settings.solverIterations);
     info.m_splitImpulse = _settings.splitImpulse ? 1 : 0;
     info.m_linearSlop = _settings.linearSlop;
+    if (_settings.frictionAnchors) {
+        info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                             SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+    }
     gDeactivationTime = _settings.sleepDelay;
     _matrixVersion = Physics::MatrixVersion();
 }
@@ -532,6 +540,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b._frozen = false;
     b._stillTime = 0.0f;
     b.ApplyDynamics();
+    if (_settings.frictionAnchors) {
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
+    }
     const PhysicsMaterial material = withShape.empty() ? PhysicsMaterial{} : withShape[0]->_material;
     rb.setFriction(material.friction);
     rb.setRestitution(material.restitution);
