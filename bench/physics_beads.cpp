@@ -35,17 +35,26 @@
 //
 // Measured on the development machine (one core, heavily shared: load 35-50 on 15 cores, so
 // the timings carry 20-40% noise; two runs each):
-//   moving 1.0-1.5 ms for every shape but the donut (2.5); worst step 3.2-6 ms; at rest
-//   0.014-0.04 ms; 95% asleep after 2.8-3.6 s; none through the floor or out of the walls;
-//   settled heaps 0.015 ms (600) and 0.06-0.085 ms (2,400, slowest 0.09-0.14 ms). Sinking:
-//   1-4 mm for every hull (was 8-12 mm for the sharp ones, whose corners stood out of the shrunk
-//   and rounded hull), but the dice and the donut, which collide as primitives, 16-17 mm (beads
-//   asleep under the heap's weight). Missed: the worst step (the first steps of the window,
-//   while all 600 beads are awake with about 2,600 pairs), the donut's moving step, the dice and
-//   donut sinking, and the wake test: 14-43 beads move more than 5 cm. The woken heap slumps as
+//   moving 1.0-1.5 ms for every shape (the donut 1.0-1.4 as a ring, was 2.3-3.8 as a swept disc;
+//   the dice 1.4-2.9); worst step 3.2-6 ms; at rest 0.014-0.04 ms; 95% asleep after 2.8-3.6 s;
+//   none through the floor or out of the walls; settled heaps 0.015 ms (600) and 0.06-0.1 ms
+//   (2,400, slowest 0.09-0.25 ms). Sinking: 1-4 mm for every hull (was 8-12 mm for the sharp
+//   ones, whose corners stood out of the shrunk and rounded hull), but the dice 15.9 mm and the
+//   donut 13.9 mm (16.7 as a swept disc). Missed: the worst step (the first steps of the window,
+//   while all 600 beads are awake with about 2,600 pairs), the dice's moving step, the dice and
+//   donut sinking, and the wake test: 13-43 beads move more than 5 cm. The woken heap slumps as
 //   a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a heap put to sleep by
 //   Bullet's own island rule does the same: the fully moving heap does not hold the shape it
 //   rested in, so resting bodies are not the only cause.
+// Why the dice and the donut sink more than the hulls: they do not, their colliders fit closer.
+// The box is the dice's bounds and the ring the donut's tube, while a covering hull stands up to
+// 15 mm proud of its mesh (alone, diamond B rests 13-15 mm above the floor, the dice's hull 5).
+// Measured on the colliders themselves, the hulls sink as deep at 20 s: heart 10 mm, diamond B
+// 14, the hulls of the dice and the donut 14-15, the ball 5. The depth comes from the landing:
+// flat beads at the bottom, stacked like coins, are pressed 60-120 mm into the floor while the
+// heap falls on them, climb out at 2-5 mm per step, and are put to rest (which allows 20 mm) or
+// fall asleep with their island while still 11-16 mm deep. A lone bead dropped flat rests within
+// 1-3 mm.
 // Tried since, with the figures that do not depend on timing (they are deterministic: sink, wake,
 // sleep) for the ball, dice, star and donut:
 //   - Where the worst step goes (callgrind over steps 90-105 of the ball, all beads awake, about
@@ -57,6 +66,19 @@
 //     the same build, so that figure mostly measures the machine's load.
 //   - Dice and donut as hulls instead of a box and a swept disc: dice sink 10.8 mm (from 15.9)
 //     and cost more at rest; donuts rest 6-13 mm above the floor (the hull of 42 points hovers).
+//   - The dice as a rounded box (eight corners with the chamfer's radius as the margin, so
+//     contacts with the floor go through GJK instead of the box-box clipper): sink 25.8 mm, moving
+//     4.1 ms. The donut as a compound of 10 spheres on its core circle: moving 6.7 ms, sink 16 mm;
+//     20 spheres: 12 ms, 10 mm; 10 capsules: 5.6 ms, 95% asleep only after 13 s. As a round swept
+//     disc with an analytic support (no loop over 12 points): no cheaper (GJK takes more
+//     iterations on a round outline: 2.44 against 2.37 billion instructions for the whole row).
+//     Kept: the ring (TorusShape), whose contacts with boxes, spheres and other rings are sphere
+//     contacts at its 10 corners, one manifold per pair, no GJK: moving 1.0-1.4 ms, sink 13.9 mm.
+//   - With the ring, restMaxPenetration 0.005: dice 8.2 mm, donut 8.6 mm, but the dice 95% asleep
+//     after 4.6 s; keeping Bullet's islands awake too while a member is sunk over 5 mm: 4.5 and
+//     5.1 mm, 95% asleep after 4.4 and 4.8 s, at rest 0.2 ms. 6 solver iterations with 0.008:
+//     8.7 / 7.4 mm and a die escapes. Continuous collision from 5 units/s (from 12.5): deeper,
+//     dice 21-24 mm.
 //   - restMaxPenetration 0.005 (from 0.02): sinking 8 mm for dice and donut, but the dice are 95%
 //     asleep only after 4.6 s; with 6 solver iterations as well the dice sink 4.5 mm, the donut
 //     still 9 mm. 0.008: 8.8 / 10 mm.
@@ -139,6 +161,8 @@
 //   - Hull bounds four points at a time (the same sums, bounds equal to the bit) and the support
 //     scan eight points at a time where the processor has AVX2 (the same winner), its lanes
 //     reduced in registers: about a fifth off the busiest steps.
+//   The donut figures of this round are those of the swept disc (a hull); as a ring, since, its
+//   pairs take the ring's own contacts and none of the above.
 //   Figures, three runs of each build interleaved on core 14 (load 17-30 on the other cores;
 //   the worst step of one build still varies by up to 1.5 times between runs, and the dice,
 //   whose contacts did not change, moved from 3.1-4.1 to 2.3-2.5 ms by chance alone):
