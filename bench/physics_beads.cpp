@@ -35,17 +35,26 @@
 //
 // Measured on the development machine (one core, heavily shared: load 35-50 on 15 cores, so
 // the timings carry 20-40% noise; two runs each):
-//   moving 1.0-1.5 ms for every shape but the donut (2.5); worst step 3.2-6 ms; at rest
-//   0.014-0.04 ms; 95% asleep after 2.8-3.6 s; none through the floor or out of the walls;
-//   settled heaps 0.015 ms (600) and 0.06-0.085 ms (2,400, slowest 0.09-0.14 ms). Sinking:
-//   1-4 mm for every hull (was 8-12 mm for the sharp ones, whose corners stood out of the shrunk
-//   and rounded hull), but the dice and the donut, which collide as primitives, 16-17 mm (beads
-//   asleep under the heap's weight). Missed: the worst step (the first steps of the window,
-//   while all 600 beads are awake with about 2,600 pairs), the donut's moving step, the dice and
-//   donut sinking, and the wake test: 14-43 beads move more than 5 cm. The woken heap slumps as
+//   moving 1.0-1.5 ms for every shape (the donut 1.0-1.4 as a ring, was 2.3-3.8 as a swept disc;
+//   the dice 1.4-2.9); worst step 3.2-6 ms; at rest 0.014-0.04 ms; 95% asleep after 2.8-3.6 s;
+//   none through the floor or out of the walls; settled heaps 0.015 ms (600) and 0.06-0.1 ms
+//   (2,400, slowest 0.09-0.25 ms). Sinking: 1-4 mm for every hull (was 8-12 mm for the sharp
+//   ones, whose corners stood out of the shrunk and rounded hull), but the dice 15.9 mm and the
+//   donut 13.9 mm (16.7 as a swept disc). Missed: the worst step (the first steps of the window,
+//   while all 600 beads are awake with about 2,600 pairs), the dice's moving step, the dice and
+//   donut sinking, and the wake test: 13-43 beads move more than 5 cm. The woken heap slumps as
 //   a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a heap put to sleep by
 //   Bullet's own island rule does the same: the fully moving heap does not hold the shape it
 //   rested in, so resting bodies are not the only cause.
+// Why the dice and the donut sink more than the hulls: they do not, their colliders fit closer.
+// The box is the dice's bounds and the ring the donut's tube, while a covering hull stands up to
+// 15 mm proud of its mesh (alone, diamond B rests 13-15 mm above the floor, the dice's hull 5).
+// Measured on the colliders themselves, the hulls sink as deep at 20 s: heart 10 mm, diamond B
+// 14, the hulls of the dice and the donut 14-15, the ball 5. The depth comes from the landing:
+// flat beads at the bottom, stacked like coins, are pressed 60-120 mm into the floor while the
+// heap falls on them, climb out at 2-5 mm per step, and are put to rest (which allows 20 mm) or
+// fall asleep with their island while still 11-16 mm deep. A lone bead dropped flat rests within
+// 1-3 mm.
 // Tried since, with the figures that do not depend on timing (they are deterministic: sink, wake,
 // sleep) for the ball, dice, star and donut:
 //   - Where the worst step goes (callgrind over steps 90-105 of the ball, all beads awake, about
@@ -57,6 +66,19 @@
 //     the same build, so that figure mostly measures the machine's load.
 //   - Dice and donut as hulls instead of a box and a swept disc: dice sink 10.8 mm (from 15.9)
 //     and cost more at rest; donuts rest 6-13 mm above the floor (the hull of 42 points hovers).
+//   - The dice as a rounded box (eight corners with the chamfer's radius as the margin, so
+//     contacts with the floor go through GJK instead of the box-box clipper): sink 25.8 mm, moving
+//     4.1 ms. The donut as a compound of 10 spheres on its core circle: moving 6.7 ms, sink 16 mm;
+//     20 spheres: 12 ms, 10 mm; 10 capsules: 5.6 ms, 95% asleep only after 13 s. As a round swept
+//     disc with an analytic support (no loop over 12 points): no cheaper (GJK takes more
+//     iterations on a round outline: 2.44 against 2.37 billion instructions for the whole row).
+//     Kept: the ring (TorusShape), whose contacts with boxes, spheres and other rings are sphere
+//     contacts at its 10 corners, one manifold per pair, no GJK: moving 1.0-1.4 ms, sink 13.9 mm.
+//   - With the ring, restMaxPenetration 0.005: dice 8.2 mm, donut 8.6 mm, but the dice 95% asleep
+//     after 4.6 s; keeping Bullet's islands awake too while a member is sunk over 5 mm: 4.5 and
+//     5.1 mm, 95% asleep after 4.4 and 4.8 s, at rest 0.2 ms. 6 solver iterations with 0.008:
+//     8.7 / 7.4 mm and a die escapes. Continuous collision from 5 units/s (from 12.5): deeper,
+//     dice 21-24 mm.
 //   - restMaxPenetration 0.005 (from 0.02): sinking 8 mm for dice and donut, but the dice are 95%
 //     asleep only after 4.6 s; with 6 solver iterations as well the dice sink 4.5 mm, the donut
 //     still 9 mm. 0.008: 8.8 / 10 mm.
@@ -116,6 +138,49 @@
 //   What remains: the 4 s sleep target and a woken heap that holds still ask for a heap that is
 //   at rest after 4 s, and under this solver it is not (the anchored heap: 12.5 s for the ball);
 //   freezing bodies one by one at 4 s freezes a settling heap.
+// The worst step, fourth round (the narrow phase). In the busiest steps of the ball heap (steps
+// 80-95: about 2,700 broadphase pairs, 1,300 contact points, all 600 beads awake, 4-5 ms) more
+// than half of the pairs do not touch, yet each pair cost a full GJK query from a fixed start,
+// and the hull support loop under GJK was the largest single cost:
+//   - HullPairAlgorithm (hulls against hulls and boxes) first tries two lower bounds on the
+//     pair's distance: the bounding spheres about the shapes' origins (about 1,450 pairs of a
+//     busy step), then the separating axis kept from the pair's last query, on this step's
+//     extreme points (about 100 more). Contacts are Bullet's to the bit (same play); busiest
+//     steps about a fifth cheaper.
+//   - Bullet's pair detector cannot be warm started (it resets its direction at every query), so
+//     the pairs that pass take their closest points from Bullet's other GJK started from the kept
+//     axis (Settings::warmStartContacts, on in Tuned()): it answers about 97% of the queries of a
+//     busy step; pairs whose cores touch or overlap keep Bullet's detector and its EPA. About a
+//     third off the busiest steps. Play changes: the tuned rows' deterministic figures move
+//     (sinking ball 3.7 -> 4.5 mm, heart 3.0 -> 4.1, diamondg 0.4 -> 3.5, diamondr 1.3 -> 1.9,
+//     star 1.1 -> 2.1, donut 16.7 -> 17.3, capsule and diamondb gaps 3.0 -> 1.6 and 0.7 -> 2.1;
+//     95% asleep within 0.16 s of before; beads over 5 cm when woken 13-34 against 14-43). That
+//     is the spread of the drop, not a deeper heap: over five other drop seeds the ball sinks
+//     3.5-5.0 mm warm against 3.8-6.5 mm cold, the heart 3.5-6.2 against 4.9-5.9, the diamondg
+//     1.7-6.4 against 1.5-7.7. Dice (box against box) play as before.
+//   - Hull bounds four points at a time (the same sums, bounds equal to the bit) and the support
+//     scan eight points at a time where the processor has AVX2 (the same winner), its lanes
+//     reduced in registers: about a fifth off the busiest steps.
+//   The donut figures of this round are those of the swept disc (a hull); as a ring, since, its
+//   pairs take the ring's own contacts and none of the above.
+//   Figures, three runs of each build interleaved on core 14 (load 17-30 on the other cores;
+//   the worst step of one build still varies by up to 1.5 times between runs, and the dice,
+//   whose contacts did not change, moved from 3.1-4.1 to 2.3-2.5 ms by chance alone):
+//     worst step (ms)  ball 6.5-6.9 -> 2.5-3.7, heart 4.8-7.6 -> 3.7-4.9, diamondg 4.9-7.2 ->
+//                      2.5-3.5, diamondb 5.3-9.2 -> 2.8-3.5, capsule 4.4-9.0 -> 2.5-3.6,
+//                      diamondr 5.6-7.4 -> 2.1-2.7, star 6.7-7.8 -> 2.8-4.0, donut 6.2-6.6 ->
+//                      2.4-3.4 (on a quieter core: ball 2.0-2.1, heart 2.2, star 2.2-2.4)
+//     moving (ms)      ball 1.1-1.5 -> 0.6-0.8, heart 1.5-2.3 -> 1.4-1.5, diamondg 1.2-2.0 ->
+//                      0.8-1.1, diamondb 1.6-2.3 -> 0.9-1.1, capsule 1.2-2.3 -> 0.5-0.6,
+//                      diamondr 1.8-2.2 -> 0.7-1.0, star 2.1-2.6 -> 1.2-1.5, donut 3.5-3.7 ->
+//                      1.2-1.6
+//     at rest 0.017-0.043 ms, settled 600 0.015-0.029 ms and 2,400 0.07-0.15 ms (slowest
+//     0.12-0.32) before and after alike: those steps run no narrow phase, and their spread
+//     between runs is the machine's.
+//   Left: the worst step is under 3 ms for most shapes on a quiet core and 3-5 ms when the machine
+//   is loaded (heart and star the slowest); what remains of a busy step is about 45% contact
+//   queries (GJK and the support calls under it), 20% solver, 10% broadphase updates and 10%
+//   bounds and integration.
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"

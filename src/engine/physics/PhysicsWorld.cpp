@@ -4,9 +4,11 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexHullBuilder.h"
+#include "engine/physics/HullPairAlgorithm.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TightConvexHullShape.h"
+#include "engine/physics/TorusShape.h"
 #include "engine/render/Mesh.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -202,10 +204,13 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.hullMargin = 0.04f; // hull shrunk by the margin: the shape matches the mesh
     s.shrinkHullByMargin = true;
     s.hullMaxVertices = 42; // all points of the bead models: fewer flatten the round ones
-    // Dice and donuts as a box and a swept disc; the ball and the capsule keep their hulls: as a
-    // true sphere and capsule they roll on and the heap is 95% asleep only after 5 s.
-    s.fitPrimitives = PhysicsWorld::FitKinds({PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc});
+    // Dice as a box, donuts as a ring (a swept disc where a mesh has no hole); the ball and the
+    // capsule keep their hulls: as a true sphere and capsule they roll on and the heap is 95%
+    // asleep only after 5 s.
+    s.fitPrimitives = PhysicsWorld::FitKinds(
+        {PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc, PrimitiveFit::Kind::Torus});
     s.polyhedralHulls = false;    // face clipping costs about twice as much per step here
+    s.warmStartContacts = true;   // a third off the narrow phase of a moving heap
     s.ccdMotionThreshold = 0.25f; // half a bead per step (12.5 units/s): the fall from 15 units
     s.ccdSweptSphereRadius = 0.15f;
     s.extraLinearDamping = 0.0f;
@@ -228,6 +233,20 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
 PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    if (!_settings.polyhedralHulls) {
+        // Hulls against hulls and boxes: GJK contacts with separated pairs rejected first
+        // (clipped face contacts, for polyhedral hulls, stay with Bullet's algorithm).
+        _hullPairs = std::make_unique<HullPairAlgorithm::CreateFunc>(_settings.warmStartContacts);
+        const int hulls[] = {CUSTOM_POLYHEDRAL_SHAPE_TYPE, UNIFORM_SCALING_SHAPE_PROXYTYPE};
+        for (const int a : hulls) {
+            for (const int b : hulls) {
+                _dispatcher->registerCollisionCreateFunc(a, b, _hullPairs.get());
+            }
+            _dispatcher->registerCollisionCreateFunc(a, BOX_SHAPE_PROXYTYPE, _hullPairs.get());
+            _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, a, _hullPairs.get());
+        }
+    }
+    TorusShape::RegisterContacts(*_dispatcher);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -1264,6 +1283,13 @@ const PhysicsWorld::HullEntry* PhysicsWorld::EntryFor(const std::shared_ptr<Mesh
         shape->recalcLocalAabb();
         // Fitted to the full hull's vertices (inner vertices are no part of the outline).
         fit = PrimitiveFit::Find(ConvexHullBuilder::Build(points, 0.0f, static_cast<int>(points.size())));
+        if (fit.kind == PrimitiveFit::Kind::Disc) {
+            // A swept disc may be the hull of a ring, told by the vertices of its hole.
+            if (const PrimitiveFit::Result ring = PrimitiveFit::FindTorus(points);
+                ring.kind == PrimitiveFit::Kind::Torus) {
+                fit = ring;
+            }
+        }
     }
     HullEntry& entry = _hulls[mesh.get()];
     entry = HullEntry{mesh, vertices.data(), vertices.size(), shape, fit};
