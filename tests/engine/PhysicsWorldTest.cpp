@@ -334,9 +334,10 @@ TEST_F(PhysicsWorld_, BodiesAtRestWakeWhenWhatHoldsThemGoesAway) {
 // touching group to sleep; when what holds such a body up leaves by any path, it must fall and not
 // hang asleep in the air (a floating bead the tube can never reach).
 TEST_F(PhysicsWorld_, BodiesAsleepInTheirGroupWakeWhenTheirSupportLeaves) {
-    enum class Leave { KinematicAndMoved, Destroyed, Deactivated, StaticDestroyed };
-    for (const Leave leave :
-         {Leave::KinematicAndMoved, Leave::Destroyed, Leave::Deactivated, Leave::StaticDestroyed}) {
+    // MovedAway: a kinematic support that the game moves off; nothing records where it was.
+    enum class Leave { KinematicAndMoved, Destroyed, Deactivated, StaticDestroyed, MovedAway };
+    for (const Leave leave : {Leave::KinematicAndMoved, Leave::Destroyed, Leave::Deactivated,
+                              Leave::StaticDestroyed, Leave::MovedAway}) {
         SCOPED_TRACE(static_cast<int>(leave));
         PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
         settings.restLinearSpeed = 0.0f;
@@ -349,7 +350,7 @@ TEST_F(PhysicsWorld_, BodiesAsleepInTheirGroupWakeWhenTheirSupportLeaves) {
         support.transform().SetPosition({0, 0.5f, 0});
         support.AddComponent<BoxCollider>().SetSize({1, 1, 1});
         if (leave != Leave::StaticDestroyed) {
-            support.AddComponent<Rigidbody>();
+            support.AddComponent<Rigidbody>().SetIsKinematic(leave == Leave::MovedAway);
         }
         GameObject& top = world.CreateGameObject("Top");
         top.transform().SetPosition({0, 1.5f, 0});
@@ -370,6 +371,7 @@ TEST_F(PhysicsWorld_, BodiesAsleepInTheirGroupWakeWhenTheirSupportLeaves) {
         case Leave::Destroyed:
         case Leave::StaticDestroyed: world.Destroy(support); break;
         case Leave::Deactivated: support.SetActive(false); break;
+        case Leave::MovedAway: support.transform().SetPosition({5, 0.5f, 0}); break;
         }
         for (int i = 0; i < 10; ++i) {
             world.RunFrame(0.02);

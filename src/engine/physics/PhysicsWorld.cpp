@@ -880,6 +880,7 @@ void PhysicsWorld::ScanContacts() {
     for (Rigidbody* b : _bodies) {
         b->_penetration = 0.0f;
         b->_supported = false;
+        b->_touching = false;
     }
     std::vector<Rigidbody*> wake;
     const int manifolds = _dispatcher->getNumManifolds();
@@ -905,6 +906,7 @@ void PhysicsWorld::ScanContacts() {
                 continue;
             }
             auto* b = static_cast<Rigidbody*>(self->getUserPointer());
+            b->_touching = true;
             b->_penetration = std::min(b->_penetration, deepest);
             // Held up by what cannot move away: a contact with a static collider or a resting
             // body that pushes it upwards (the normal points from body 1 to body 0).
@@ -944,6 +946,15 @@ void PhysicsWorld::ScanContacts() {
     }
     for (Rigidbody* b : wake) {
         Unfreeze(*b);
+    }
+    // A body asleep with its group keeps its contacts while they last: one that touches nothing
+    // any more lost what held it up, by whatever path that left.
+    for (Rigidbody* b : _bodies) {
+        btRigidBody& rb = *b->_body;
+        if (b->_inWorld && !b->_touching && !rb.isStaticOrKinematicObject() &&
+            rb.getActivationState() == ISLAND_SLEEPING) {
+            rb.activate(true);
+        }
     }
 }
 

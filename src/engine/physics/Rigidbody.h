@@ -97,6 +97,7 @@ private:
     float _stillTime = 0.0f;   // seconds below the rest speeds
     float _penetration = 0.0f; // deepest contact of the last step (negative: overlap)
     bool _supported = false;   // held up by a static collider or a resting body in the last step
+    bool _touching = false;    // in contact with any solid in the last step
 
     float _mass = 1.0f;
     float _drag = 0.0f;
