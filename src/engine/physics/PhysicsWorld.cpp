@@ -950,10 +950,11 @@ void PhysicsWorld::ScanContacts() {
     // A body asleep with its group keeps its contacts while they last: one that touches nothing
     // any more lost what held it up, by whatever path that left.
     for (Rigidbody* b : _bodies) {
-        btRigidBody& rb = *b->_body;
-        if (b->_inWorld && !b->_touching && !rb.isStaticOrKinematicObject() &&
-            rb.getActivationState() == ISLAND_SLEEPING) {
-            rb.activate(true);
+        if (b->_touching || b->_frozen || b->_isKinematic || !b->_inWorld) {
+            continue; // a settled heap is all frozen: nothing more is read
+        }
+        if (b->_body->getActivationState() == ISLAND_SLEEPING) {
+            b->_body->activate(true);
         }
     }
 }
