@@ -11,6 +11,8 @@
 #include "engine/Screen.h"
 #include "engine/Time.h"
 #include "engine/input/ScriptedInputSource.h"
+#include "engine/physics/Collider.h"
+#include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/render/SceneCamera.h"
 #include "engine/ui/EventSystem.h"
@@ -24,6 +26,24 @@
 #include <limits>
 
 namespace beadloom {
+
+namespace {
+
+// For the stuck report: the first solid straight below a bead's centre and how far down it is
+// (a bead lying on something is about half its height above it; far more is a bead in the air).
+std::string SolidBelow(engine::Scene& scene, const engine::GameObject& bead, const engine::Rigidbody* body) {
+    const engine::Ray down{bead.transform().Position(), {0.0f, -1.0f, 0.0f}};
+    for (const engine::RaycastHit& hit : engine::Physics::RaycastAll(
+             scene, down, 20.0f, engine::Physics::kAllLayers, engine::QueryTriggers::Ignore)) {
+        if (hit.collider == nullptr || (body != nullptr && hit.rigidbody == body)) {
+            continue;
+        }
+        return fmt::format("{} {:.2f} below", hit.collider->gameObject().Name(), hit.distance);
+    }
+    return "nothing below";
+}
+
+} // namespace
 
 void AutoPlayer::OnEnable() {
     EventsManager::LevelPostLoadEvent.Subscribe(this, &AutoPlayer::LevelPostLoad);
@@ -537,12 +557,13 @@ void AutoPlayer::Update() {
                 const engine::Transform* parent = bead->transform().Parent();
                 engine::Debug::Log(
                     "AutoPlayer: bead left at ({:.2f}, {:.2f}, {:.2f}), moving {}, selected colour {}, "
-                    "{}{}, under {}",
+                    "{}{}, under {}, {}",
                     p.x, p.y, p.z, move != nullptr && move->IsMoving(),
                     bead->MyColor() == GameData::currentColorSelected,
                     body != nullptr && body->IsKinematic() ? "kinematic" : "dynamic",
                     body != nullptr && body->IsSleeping() ? " at rest" : "",
-                    parent != nullptr ? parent->gameObject().Name() : "nothing");
+                    parent != nullptr ? parent->gameObject().Name() : "nothing",
+                    SolidBelow(scene(), bead->gameObject(), body));
             }
         }
         Release();
