@@ -11,24 +11,14 @@
 //   (default 20 opens per page; the first open of all, with the warm-up, is printed on its own;
 //   --screenshots writes DIR/page<N>.png, each page once its tiles have faded in)
 
+#include "OffscreenGame.h"
 #include "collection/PlayerCollection.h"
 #include "collection/SaveSystem.h"
 #include "collection/ShippedCollection.h"
-#include "core/GameData.h"
-#include "engine/DataFolder.h"
-#include "engine/Debug.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/platform/Window.h"
+#include "engine/Scene.h"
 #include "engine/render/AssetCache.h"
-#include "engine/render/GlRenderer.h"
 #include "engine/ui/SwipeMenu.h"
 #include "scene/CollectionEntry.h"
-#include "scene/GameScenes.h"
-
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
@@ -41,12 +31,6 @@ namespace {
 
 constexpr double kTargetFirstFrameMs = 5.0;
 constexpr int kTargetDrawCalls = 30;
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 } // namespace
 
@@ -64,12 +48,7 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    engine::Debug::SetQuiet(true);
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("beadloom_browser_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    engine::DataFolder::SetOverride(data);
-    engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
+    OffscreenGame game("beadloom_browser_bench");
     {
         beadloom::PlayerCollection saved;
         saved.LoadCollection(beadloom::ShippedCollection::Build());
@@ -80,66 +59,38 @@ int main(int argc, char** argv) {
             }
         }
         if (!beadloom::SaveSystem::SaveProgress(saved)) {
-            std::fprintf(stderr, "could not write the save file in %s\n", data.string().c_str());
+            std::fprintf(stderr, "could not write the save file in %s\n", game.DataFolder().string().c_str());
             return 1;
         }
         engine::AssetCache::Clear();
     }
 
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    std::string why;
-    auto window = engine::Window::Create(wo, &why);
-    if (!window) {
-        std::fprintf(stderr, "no offscreen window: %s\n", why.c_str());
+    if (!game.Open()) {
         return 1;
     }
-    engine::GlRenderer renderer(window->Framebuffer());
-    if (!renderer.IsReady()) {
-        std::fprintf(stderr, "no renderer\n");
-        return 1;
-    }
-    engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
-
-    beadloom::SceneServices services;
-    services.window = window.get();
-    services.renderer = &renderer;
     int failures = 0;
     {
-        engine::SceneManager manager;
-        beadloom::RegisterGameScenes(manager, services);
-        manager.LoadScene(beadloom::kStartupSceneName);
         beadloom::CollectionEntry* entry = nullptr;
         engine::SwipeMenu* menu = nullptr;
-        for (int f = 0; f < 600 && (entry == nullptr || f < 120); ++f) {
-            manager.RunFrame(1.0 / 60.0);
-            window->SwapBuffers();
-            if (entry == nullptr && manager.Current() != nullptr &&
-                manager.Current()->Name() == beadloom::kMainSceneName) {
-                entry = manager.Current()->FindObjectOfType<beadloom::CollectionEntry>();
-                menu = manager.Current()->FindObjectOfType<engine::SwipeMenu>(true);
-            }
-        }
+        game.StartMainScene(120, 600, [&](engine::Scene& main) {
+            entry = main.FindObjectOfType<beadloom::CollectionEntry>();
+            menu = main.FindObjectOfType<engine::SwipeMenu>(true);
+            return entry != nullptr;
+        });
         if (entry == nullptr || menu == nullptr) {
             std::fprintf(stderr, "the main scene has no collection browser\n");
             return 1;
         }
-        const auto frame = [&] {
-            const double t0 = ThreadCpuMs();
-            manager.RunFrame(1.0 / 60.0);
-            const double ms = ThreadCpuMs() - t0;
-            window->SwapBuffers();
-            return ms;
-        };
+        engine::GlRenderer& renderer = game.Renderer();
         // The very first open warms every page up behind the cover.
         entry->Open();
-        const double coldMs = frame();
+        const double coldMs = game.Frame();
         const int coldCalls = renderer.LastFrameStats().drawCalls;
         for (int f = 0; f < 120; ++f) {
-            frame();
+            game.Frame();
         }
         entry->Close();
-        frame();
+        game.Frame();
         std::printf("first open of all (warm-up behind the cover): %.2f ms CPU, %d draw calls\n", coldMs,
                     coldCalls);
 
@@ -154,13 +105,13 @@ int main(int argc, char** argv) {
             for (int r = 0; r < rounds; ++r) {
                 menu->GoToPage(page, false);
                 entry->Open();
-                ms.push_back(frame());
+                ms.push_back(game.Frame());
                 calls = std::max(calls, renderer.LastFrameStats().drawCalls);
                 ui = std::max(ui, renderer.LastFrameStats().uiBatches);
-                frame();
+                game.Frame();
                 calls = std::max(calls, renderer.LastFrameStats().drawCalls);
                 entry->Close();
-                frame();
+                game.Frame();
             }
             std::sort(ms.begin(), ms.end());
             const double median = ms[ms.size() / 2];
@@ -169,12 +120,12 @@ int main(int argc, char** argv) {
                 menu->GoToPage(page, false);
                 entry->Open();
                 for (int f = 0; f < 90; ++f) {
-                    frame();
+                    game.Frame();
                 }
                 std::filesystem::create_directories(screenshots);
                 renderer.SaveScreenshot(screenshots / ("page" + std::to_string(page) + ".png"));
                 entry->Close();
-                frame();
+                game.Frame();
             }
             std::printf("page %d: first frame median %.2f ms, worst %.2f ms CPU; %d draw calls (%d UI)\n",
                         page, median, worst, calls, ui);
@@ -189,7 +140,5 @@ int main(int argc, char** argv) {
         failures += worstMs > kTargetFirstFrameMs;
         failures += worstCalls > kTargetDrawCalls;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     return failures == 0 ? 0 : 1;
 }

@@ -16,28 +16,45 @@
 //               (negative: a gap). Target <= 5 mm.
 //   wake_mm     at 20 s every sleeping bead is woken; the largest distance any bead then moves in
 //               the next 2 s. Target <= 10 mm (sleep only where a bead is held up).
-//   wake_5cm    how many beads moved more than 5 cm in that test. Target 0.
+//   wake_1cm, wake_5cm  how many beads moved more than 1 cm / 5 cm in that test. Target 0.
+//   creep_1cm   beads that moved more than 1 cm in the 2 s before that wake (a heap still creeping).
+//   alone_1cm   once the heap sleeps again: each bead held at rest woken on its own, the others
+//               still held, for 0.2 s; how many of them move more than 1 cm (the rest rule froze
+//               them where they were not held up). No target; rows with rest per body only.
 //   sweep_ms    median step while a kinematic trigger the size of the tube's mouth sweeps
 //               through the resting heap at 5 units/s (no target; for reference).
 // Settled heaps (everything asleep after the drop and 20 s; median and slowest of 100 steps):
 //   settled600_ms, settled2400_ms (a 20 x 20 drop area, four times the beads). Target <= 0.1 ms
 //   at 2,400 beads (the cost must grow with the bead count, not faster), slowest <= 8 ms.
 //
-// Run: taskset -c 6 build-release/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
+// Rows: every shipped model with the tuned settings; bullet_defaults_ball with Bullet's defaults;
+// anchored_ball and anchored_star with the tuned solver plus friction anchors and no rest per body
+// (Bullet's own sleeping of a whole touching group, at 0.1 units/s and 0.2 rad/s).
+//
+// Run: taskset -c 12 build/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
 //
 // Measured on the development machine (one core, heavily shared: load 35-50 on 15 cores, so
 // the timings carry 20-40% noise; two runs each):
-//   moving 1.0-1.5 ms for every shape but the donut (2.5); worst step 3.2-6 ms; at rest
-//   0.014-0.04 ms; 95% asleep after 2.8-3.6 s; none through the floor or out of the walls;
-//   settled heaps 0.015 ms (600) and 0.06-0.085 ms (2,400, slowest 0.09-0.14 ms). Sinking:
-//   1-4 mm for every hull (was 8-12 mm for the sharp ones, whose corners stood out of the shrunk
-//   and rounded hull), but the dice and the donut, which collide as primitives, 16-17 mm (beads
-//   asleep under the heap's weight). Missed: the worst step (the first steps of the window,
-//   while all 600 beads are awake with about 2,600 pairs), the donut's moving step, the dice and
-//   donut sinking, and the wake test: 14-43 beads move more than 5 cm. The woken heap slumps as
+//   moving 1.0-1.5 ms for every shape (the donut 1.0-1.4 as a ring, was 2.3-3.8 as a swept disc;
+//   the dice 1.4-2.9); worst step 3.2-6 ms; at rest 0.014-0.04 ms; 95% asleep after 2.8-3.6 s;
+//   none through the floor or out of the walls; settled heaps 0.015 ms (600) and 0.06-0.1 ms
+//   (2,400, slowest 0.09-0.25 ms). Sinking: 1-4 mm for every hull (was 8-12 mm for the sharp
+//   ones, whose corners stood out of the shrunk and rounded hull), but the dice 15.9 mm and the
+//   donut 13.9 mm (16.7 as a swept disc). Missed: the worst step (the first steps of the window,
+//   while all 600 beads are awake with about 2,600 pairs), the dice's moving step, the dice and
+//   donut sinking, and the wake test: 13-43 beads move more than 5 cm. The woken heap slumps as
 //   a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a heap put to sleep by
 //   Bullet's own island rule does the same: the fully moving heap does not hold the shape it
 //   rested in, so resting bodies are not the only cause.
+// Why the dice and the donut sink more than the hulls: they do not, their colliders fit closer.
+// The box is the dice's bounds and the ring the donut's tube, while a covering hull stands up to
+// 15 mm proud of its mesh (alone, diamond B rests 13-15 mm above the floor, the dice's hull 5).
+// Measured on the colliders themselves, the hulls sink as deep at 20 s: heart 10 mm, diamond B
+// 14, the hulls of the dice and the donut 14-15, the ball 5. The depth comes from the landing:
+// flat beads at the bottom, stacked like coins, are pressed 60-120 mm into the floor while the
+// heap falls on them, climb out at 2-5 mm per step, and are put to rest (which allows 20 mm) or
+// fall asleep with their island while still 11-16 mm deep. A lone bead dropped flat rests within
+// 1-3 mm.
 // Tried since, with the figures that do not depend on timing (they are deterministic: sink, wake,
 // sleep) for the ball, dice, star and donut:
 //   - Where the worst step goes (callgrind over steps 90-105 of the ball, all beads awake, about
@@ -49,6 +66,19 @@
 //     the same build, so that figure mostly measures the machine's load.
 //   - Dice and donut as hulls instead of a box and a swept disc: dice sink 10.8 mm (from 15.9)
 //     and cost more at rest; donuts rest 6-13 mm above the floor (the hull of 42 points hovers).
+//   - The dice as a rounded box (eight corners with the chamfer's radius as the margin, so
+//     contacts with the floor go through GJK instead of the box-box clipper): sink 25.8 mm, moving
+//     4.1 ms. The donut as a compound of 10 spheres on its core circle: moving 6.7 ms, sink 16 mm;
+//     20 spheres: 12 ms, 10 mm; 10 capsules: 5.6 ms, 95% asleep only after 13 s. As a round swept
+//     disc with an analytic support (no loop over 12 points): no cheaper (GJK takes more
+//     iterations on a round outline: 2.44 against 2.37 billion instructions for the whole row).
+//     Kept: the ring (TorusShape), whose contacts with boxes, spheres and other rings are sphere
+//     contacts at its 10 corners, one manifold per pair, no GJK: moving 1.0-1.4 ms, sink 13.9 mm.
+//   - With the ring, restMaxPenetration 0.005: dice 8.2 mm, donut 8.6 mm, but the dice 95% asleep
+//     after 4.6 s; keeping Bullet's islands awake too while a member is sunk over 5 mm: 4.5 and
+//     5.1 mm, 95% asleep after 4.4 and 4.8 s, at rest 0.2 ms. 6 solver iterations with 0.008:
+//     8.7 / 7.4 mm and a die escapes. Continuous collision from 5 units/s (from 12.5): deeper,
+//     dice 21-24 mm.
 //   - restMaxPenetration 0.005 (from 0.02): sinking 8 mm for dice and donut, but the dice are 95%
 //     asleep only after 4.6 s; with 6 solver iterations as well the dice sink 4.5 mm, the donut
 //     still 9 mm. 0.008: 8.8 / 10 mm.
@@ -59,6 +89,55 @@
 //     (at rest 2-5 ms per step) and 1-14 beads move more than 5 cm in the next 2 s, so the heap
 //     creeps under this solver however it is put to sleep: waking must not hand a settled heap
 //     back to the solver all at once if it is to stay where it rested.
+// The wake test, third round (deterministic figures; the tuned rows play as before):
+//   - Where the woken heap goes: 0.1 s after the wake 73-165 beads have moved more than 1 cm
+//     (the farthest 21-50 mm; a free fall covers 49 mm), by 0.5 s 200-306 and the heap rests
+//     again. Second-layer beads drop 8-12 cm into gaps and tilted floor beads lie down. Woken
+//     one at a time with the rest of the heap held (alone_1cm), 42-158 beads still move more
+//     than 1 cm: they were put to rest before they had finished moving.
+//   - The whole heap simulated without rest per body (Bullet's sleeping at 0.1 / 0.2): under the
+//     tuned solver it still creeps at 18-20 s (ball 198 beads over 1 cm, star 117); with friction
+//     anchors it moves in every early 2 s window: ball 372 beads over 1 cm at 3.5-5.5 s, 91 at
+//     6-8 s, 6 at 10-12 s (star 121, 15, 5). At 3.5 s the heap is still a mound three beads high
+//     whose upper beads slide down to the floor while the lower ones roll apart. Freezing by 4 s
+//     freezes that mound, so a woken heap goes on flattening.
+//   - Friction anchors with two cached friction directions (Settings::frictionAnchors) stop that
+//     late creep: the anchored ball heap sleeps at 12.5 s and moves 19.9 mm at most when woken
+//     (1 bead over 1 cm, none over 5 cm); the anchored star heap never sleeps as a group (rest
+//     5.8-7.5 ms per step) but moves 4.1 mm at most (none over 1 cm). Raising Bullet's
+//     thresholds, it sleeps sooner and wakes worse: at 0.3 / 0.6 the ball 10.9 s, 18 over 1 cm,
+//     4 over 5 cm (star 8.8 s, none over 1 cm); at 1.0 / 2.0 the ball 6.9 s, 93 / 30 (star
+//     6.8 s, 4 over 1 cm). With rest per body the anchors give no better wake (ball 259 over
+//     1 cm, 33 over 5 cm) and deeper sinking (ball 7.9 mm, heart 10.2, diamondg 5.9, star 5.1,
+//     dice 31.8 and 95% asleep never): off in Tuned(). The two friction directions alone: the
+//     hulls sink up to 6.7 mm (ball 5.7, diamondr 6.5), the dice 95% asleep only after 17 s
+//     with one escaped.
+//   - Warm starting across the rest: keeping the pairs and contact points of resting bodies (no
+//     drop when they freeze, no re-add when they wake) gives the same slump (ball 244 over 1 cm,
+//     32 over 5 cm). 20 solver iterations (with the anchors, with or without the kept contacts):
+//     no better (ball 220-226 over 1 cm). So it is not the lost support forces.
+//   - Stricter support (with the anchors): a support normal within 25 degrees of up (from 70):
+//     heart 302 / 30, star 247 / 28; static contacts carrying half (80%) of the body's weight:
+//     ball 234 (193), heart 308 (239) over 1 cm. A resting body woken by any push over 0.1
+//     (0.05) per unit of mass: the heap never sleeps.
+//   - Rest only while the body is not speeding up (speed no higher than the step before, over
+//     the whole rest delay: a bead starting to tip over is slow too): woken alone, 6-84 beads
+//     move more than 1 cm (from 42-158), sinking at most 8.9 mm (gaps of up to 10.7 mm under
+//     other heaps), but 95% asleep after 4.3-6.9 s, and the heap woken as a whole still moves
+//     (ball 290 over 1 cm, 73 over 5 cm).
+//   - Rest only while the body is not gaining more than 0.03 units/s and 0.15 rad/s per step:
+//     95% asleep after 3.1-3.7 s, woken alone 13-78 beads over 1 cm (ball 68), dice and donut
+//     sink 8.5 / 9.7 mm, but gaps under the diamondb and capsule heaps of 9.4 / 7.5 mm and a
+//     woken heap no better (19-82 beads over 5 cm). Not kept.
+//   - The free anchored heap at 3.5-5.5 s with angular damping 0.9 (from 0.5): ball 333 over
+//     1 cm; with rolling friction 0.02 or 0.05: worse (ball 364-375, never asleep, sinking 6-10
+//     mm); with every overlap pushed out by the split impulse (threshold 0, no Baumgarte
+//     velocity) and a slop of 0 or 3 mm: ball 408-428. The mound does not settle sooner.
+//   - Waking a queued heap a few bodies per step (10 or 30, top first or in order): 180-238
+//     beads over 1 cm (each wake also wakes what rests on the woken bead).
+//   What remains: the 4 s sleep target and a woken heap that holds still ask for a heap that is
+//   at rest after 4 s, and under this solver it is not (the anchored heap: 12.5 s for the ball);
+//   freezing bodies one by one at 4 s freezes a settling heap.
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"
@@ -202,7 +281,10 @@ struct HeapResult {
     int escaped = 0;
     double sinkMm = 0.0;
     double wakeMm = 0.0;
+    int wake1cm = 0;
     int wake5cm = 0;
+    int creep1cm = 0;
+    int alone1cm = -1;
     double sweepMs = 0.0;
     std::string mesh;
 };
@@ -223,7 +305,13 @@ HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& mo
     std::vector<double> resting;
     const int maxSteps = static_cast<int>(kMaxSeconds / kStep);
     bool reached = false;
+    std::vector<glm::vec3> creepFrom;
     for (int step = 0; step < maxSteps; ++step) {
+        if (step == maxSteps - 100) {
+            for (const Rigidbody* b : heap.beads) {
+                creepFrom.push_back(b->transform().Position());
+            }
+        }
         const double ms = heap.Step();
         const double t = (step + 1) * kStep;
         if (reached) {
@@ -267,6 +355,9 @@ HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& mo
         }
     }
     result.sinkMm = -lowest * 1000.0;
+    for (size_t i = 0; i < heap.beads.size(); ++i) {
+        result.creep1cm += glm::distance(creepFrom[i], before[i]) > 0.01f ? 1 : 0;
+    }
 
     // Every sleeping bead woken: a bead put to sleep where nothing holds it up moves now.
     for (Rigidbody* b : heap.beads) {
@@ -278,10 +369,28 @@ HeapResult RunHeap(const PhysicsWorld::Settings& settings, const std::string& mo
     for (size_t i = 0; i < heap.beads.size(); ++i) {
         const double d = glm::distance(before[i], heap.beads[i]->transform().Position());
         result.wakeMm = std::max(result.wakeMm, d * 1000.0);
+        result.wake1cm += d > 0.01 ? 1 : 0;
         result.wake5cm += d > 0.05 ? 1 : 0;
     }
     for (int i = 0; i < 150; ++i) {
         heap.Step(); // asleep again before the sweep
+    }
+
+    // Each bead held at rest woken on its own, the rest of the heap still held: whether it was
+    // held up where it rests, whatever the others do once they move too.
+    if (settings.restPerBody) {
+        result.alone1cm = 0;
+        for (Rigidbody* b : heap.beads) {
+            if (!b->IsSleeping()) {
+                continue;
+            }
+            const glm::vec3 p = b->transform().Position();
+            b->WakeUp();
+            for (int i = 0; i < 10; ++i) {
+                heap.Step();
+            }
+            result.alone1cm += glm::distance(p, b->transform().Position()) > 0.01f ? 1 : 0;
+        }
     }
 
     // The tube's mouth (a kinematic trigger 1 x 0.6 x 1 at floor level) sweeps through the heap
@@ -322,14 +431,37 @@ const char* Mark(bool ok) {
     return ok ? "ok" : "MISSED";
 }
 
-void BM_BeadHeap(benchmark::State& state, bool tuned, const std::string& model) {
+enum class Kind {
+    Tuned,
+    BulletDefaults,
+    // The tuned solver with friction anchors and no rest per body: Bullet's own rule puts a
+    // touching group to sleep once all of it is nearly still.
+    Anchored,
+};
+
+PhysicsWorld::Settings SettingsFor(Kind kind) {
+    if (kind == Kind::BulletDefaults) {
+        return PhysicsWorld::BulletDefaults();
+    }
+    PhysicsWorld::Settings s = PhysicsWorld::Tuned();
+    if (kind == Kind::Anchored) {
+        s.restPerBody = false;
+        s.frictionAnchors = true;
+        s.linearSleepThreshold = 0.1f;
+        s.angularSleepThreshold = 0.2f;
+    }
+    return s;
+}
+
+void BM_BeadHeap(benchmark::State& state, Kind kind, const std::string& model) {
     engine::Debug::SetQuiet(true);
-    const PhysicsWorld::Settings settings = tuned ? PhysicsWorld::Tuned() : PhysicsWorld::BulletDefaults();
+    const bool tuned = kind == Kind::Tuned;
+    const PhysicsWorld::Settings settings = SettingsFor(kind);
     HeapResult r;
     SettledResult s600;
     SettledResult s2400;
     for (auto _ : state) {
-        r = RunHeap(settings, model, !tuned);
+        r = RunHeap(settings, model, kind == Kind::BulletDefaults);
         if (tuned) {
             s600 = RunSettled(settings, model, 10);
             s2400 = RunSettled(settings, model, 20);
@@ -344,7 +476,12 @@ void BM_BeadHeap(benchmark::State& state, bool tuned, const std::string& model) 
     state.counters["escaped"] = r.escaped;
     state.counters["sink_mm"] = r.sinkMm;
     state.counters["wake_mm"] = r.wakeMm;
+    state.counters["wake_1cm"] = r.wake1cm;
     state.counters["wake_5cm"] = r.wake5cm;
+    state.counters["creep_1cm"] = r.creep1cm;
+    if (r.alone1cm >= 0) {
+        state.counters["alone_1cm"] = r.alone1cm;
+    }
     state.counters["sweep_ms"] = r.sweepMs;
     if (tuned) {
         state.counters["settled600_ms"] = s600.medianMs;
@@ -355,11 +492,13 @@ void BM_BeadHeap(benchmark::State& state, bool tuned, const std::string& model) 
 
     std::printf("%-14s moving %.2f ms (<= 1.5 %s), worst %.2f ms (<= 3 %s), rest %.3f ms (<= 0.2 %s), "
                 "95%% asleep %.2f s (<= 4 %s), through floor %d (0 %s), escaped %d (0 %s), "
-                "sink %.1f mm (<= 5 %s), wake move %.1f mm (<= 10 %s), %d over 5 cm (0 %s)",
+                "sink %.1f mm (<= 5 %s), wake move %.1f mm (<= 10 %s), %d over 1 cm (0 %s), %d over 5 cm "
+                "(0 %s), creeping before %d, alone over 1 cm %d",
                 model.c_str(), r.movingMs, Mark(r.movingMs <= 1.5), r.worstMs, Mark(r.worstMs <= 3.0),
                 r.restMs, Mark(r.restMs <= 0.2), r.sleep95, Mark(r.sleep95 <= 4.0), r.through,
                 Mark(r.through == 0), r.escaped, Mark(r.escaped == 0), r.sinkMm, Mark(r.sinkMm <= 5.0),
-                r.wakeMm, Mark(r.wakeMm <= 10.0), r.wake5cm, Mark(r.wake5cm == 0));
+                r.wakeMm, Mark(r.wakeMm <= 10.0), r.wake1cm, Mark(r.wake1cm == 0), r.wake5cm,
+                Mark(r.wake5cm == 0), r.creep1cm, r.alone1cm);
     if (tuned) {
         std::printf(", settled 600 %.3f ms (worst %.2f), settled 2400 %.3f ms (<= 0.1 %s), worst %.2f ms "
                     "(<= 8 %s)",
@@ -372,21 +511,23 @@ void BM_BeadHeap(benchmark::State& state, bool tuned, const std::string& model) 
 
 } // namespace
 
-#define BEAD_HEAP(name, tuned, model)                                                                        \
-    BENCHMARK_CAPTURE(BM_BeadHeap, name, tuned, std::string(model))                                          \
+#define BEAD_HEAP(name, kind, model)                                                                         \
+    BENCHMARK_CAPTURE(BM_BeadHeap, name, Kind::kind, std::string(model))                                     \
         ->Iterations(1)                                                                                      \
         ->UseManualTime()                                                                                    \
         ->Unit(benchmark::kMillisecond)
 
-BEAD_HEAP(bullet_defaults_ball, false, "BeadsBall");
-BEAD_HEAP(ball, true, "BeadsBall");
-BEAD_HEAP(heart, true, "BeadsHeart");
-BEAD_HEAP(diamondg, true, "BeadsDiamondG");
-BEAD_HEAP(dice, true, "BeadsDice");
-BEAD_HEAP(diamondb, true, "BeadsDiamondB");
-BEAD_HEAP(capsule, true, "BeadsCapsule");
-BEAD_HEAP(diamondr, true, "BeadsDiamondR");
-BEAD_HEAP(star, true, "BeadsStar");
-BEAD_HEAP(donut, true, "BeadsDonut");
+BEAD_HEAP(bullet_defaults_ball, BulletDefaults, "BeadsBall");
+BEAD_HEAP(anchored_ball, Anchored, "BeadsBall");
+BEAD_HEAP(anchored_star, Anchored, "BeadsStar");
+BEAD_HEAP(ball, Tuned, "BeadsBall");
+BEAD_HEAP(heart, Tuned, "BeadsHeart");
+BEAD_HEAP(diamondg, Tuned, "BeadsDiamondG");
+BEAD_HEAP(dice, Tuned, "BeadsDice");
+BEAD_HEAP(diamondb, Tuned, "BeadsDiamondB");
+BEAD_HEAP(capsule, Tuned, "BeadsCapsule");
+BEAD_HEAP(diamondr, Tuned, "BeadsDiamondR");
+BEAD_HEAP(star, Tuned, "BeadsStar");
+BEAD_HEAP(donut, Tuned, "BeadsDonut");
 
 BENCHMARK_MAIN();

@@ -15,8 +15,8 @@
 // Counted: crashes (a session ended by a signal it was not sent, or an exit code other than 0 and
 // the invariant code 5), hangs (a session past its wall-time limit), invariant failures (exit code
 // 5 or a failed check). Printed: the table and the crash-free rate with its 95% Wilson lower bound.
-// Target: 0 crashes, 0 hangs, 0 invariant failures; with 6,000 sessions the lower bound passes
-// 99.95%.
+// Target: 0 crashes, 0 hangs, 0 invariant failures; the crash-free goal is a lower bound above
+// 99.95%, which a clean run reaches from 7,680 sessions on (6,000 clean sessions give 99.936%).
 //
 // Before each session the free space of the file system holding the folders is checked: below
 // the limit no further session starts (the running ones finish), the soak says why and exits
@@ -556,8 +556,7 @@ int Soak::Run() {
     };
     std::printf("| %ld | %ld | %ld | %ld | %ld | %s | %s |\n", _t.run, _t.killed, _t.crashes, _t.hangs,
                 _t.invariantFailures, rate(p).c_str(), rate(lower).c_str());
-    std::printf("target: 0 crashes, 0 hangs, 0 invariant failures (and a lower bound above 99.95%% at 6,000 "
-                "sessions)\n");
+    std::printf("target: 0 crashes, 0 hangs, 0 invariant failures\n");
     const bool met = _t.crashes == 0 && _t.hangs == 0 && _t.invariantFailures == 0;
     std::printf("target %s\n", !met       ? "MISSED"
                                : _lowDisk ? "met by the sessions run, but the soak stopped early"
@@ -566,6 +565,15 @@ int Soak::Run() {
         std::printf("stopped early: %ld of %ld sessions run before the free space fell below %.0f MB\n",
                     _t.run, _o.sessions, _o.minFreeMb);
     }
+    // A clean run's bound passes the goal only past z^2 * goal / (1 - goal) sessions (7,680), so
+    // the exit code, which the short smoke run shares, depends on the failures alone.
+    const double goal = 0.9995;
+    std::printf("crash-free goal: lower bound above %.2f%%: %s", 100.0 * goal,
+                _t.run > 0 && lower > goal ? "met" : "missed");
+    if (lower <= goal && met) {
+        std::printf(" (a clean run needs %.0f sessions)", std::ceil(z * z * goal / (1.0 - goal)));
+    }
+    std::printf("\n");
     if (met) {
         fs::remove_all(_o.folder);
     } else {

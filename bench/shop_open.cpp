@@ -7,36 +7,20 @@
 //
 //   bench_shop_open [--rounds N]   (default 30 opens per page)
 
+#include "OffscreenGame.h"
 #include "economy/ShopManager.h"
-#include "engine/DataFolder.h"
-#include "engine/Debug.h"
-#include "engine/Resources.h"
-#include "engine/SceneManager.h"
-#include "engine/Screen.h"
-#include "engine/platform/Window.h"
-#include "engine/render/GlRenderer.h"
+#include "engine/Scene.h"
 #include "engine/ui/Canvas.h"
-#include "scene/GameScenes.h"
-
-#include <time.h>
-#include <unistd.h>
 
 #include <algorithm>
 #include <cstdio>
 #include <cstdlib>
-#include <filesystem>
 #include <string>
 #include <vector>
 
 namespace {
 
 constexpr double kTargetOpenMs = 2.0;
-
-double ThreadCpuMs() {
-    timespec t{};
-    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &t);
-    return static_cast<double>(t.tv_sec) * 1e3 + static_cast<double>(t.tv_nsec) / 1e6;
-}
 
 double Median(std::vector<double> v) {
     std::sort(v.begin(), v.end());
@@ -56,57 +40,23 @@ int main(int argc, char** argv) {
             return 2;
         }
     }
-    engine::Debug::SetQuiet(true);
-    const std::filesystem::path data =
-        std::filesystem::temp_directory_path() / ("beadloom_shop_bench_" + std::to_string(::getpid()));
-    std::filesystem::create_directories(data);
-    engine::DataFolder::SetOverride(data);
-    engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
-
-    engine::WindowOptions wo;
-    wo.offscreen = true;
-    std::string why;
-    auto window = engine::Window::Create(wo, &why);
-    if (!window) {
-        std::fprintf(stderr, "no offscreen window: %s\n", why.c_str());
+    OffscreenGame game("beadloom_shop_bench");
+    if (!game.Open()) {
         return 1;
     }
-    engine::GlRenderer renderer(window->Framebuffer());
-    if (!renderer.IsReady()) {
-        std::fprintf(stderr, "no renderer\n");
-        return 1;
-    }
-    engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
-
-    beadloom::SceneServices services;
-    services.window = window.get();
-    services.renderer = &renderer;
     int failures = 0;
     {
-        engine::SceneManager manager;
-        beadloom::RegisterGameScenes(manager, services);
-        manager.LoadScene(beadloom::kStartupSceneName);
         beadloom::ShopManager* shop = nullptr;
-        for (int f = 0; f < 900 && (shop == nullptr || f < 600); ++f) { // the beads settle
-            manager.RunFrame(1.0 / 60.0);
-            window->SwapBuffers();
-            if (shop == nullptr && manager.Current() != nullptr &&
-                manager.Current()->Name() == beadloom::kMainSceneName) {
-                shop = manager.Current()->FindObjectOfType<beadloom::ShopManager>();
-            }
-        }
+        // 600 frames at least: the beads settle on the floor.
+        game.StartMainScene(600, 900, [&](engine::Scene& main) {
+            shop = main.FindObjectOfType<beadloom::ShopManager>();
+            return shop != nullptr;
+        });
         if (shop == nullptr) {
             std::fprintf(stderr, "the main scene has no shop\n");
             return 1;
         }
         engine::Canvas* canvas = shop->GetComponent<engine::Canvas>();
-        const auto frame = [&] {
-            const double t0 = ThreadCpuMs();
-            manager.RunFrame(1.0 / 60.0);
-            const double ms = ThreadCpuMs() - t0;
-            window->SwapBuffers();
-            return ms;
-        };
         const auto open = [&](int page) {
             canvas->SetEnabled(true);
             shop->OpenShop();
@@ -124,14 +74,14 @@ int main(int argc, char** argv) {
             std::vector<double> extra;
             int batches = 0;
             for (int r = 0; r < rounds; ++r) {
-                closed.push_back(frame());
+                closed.push_back(game.Frame());
                 open(page);
-                first.push_back(frame());
+                first.push_back(game.Frame());
                 extra.push_back(first.back() - closed.back());
-                batches = std::max(batches, renderer.LastFrameStats().uiBatches);
-                frame();
+                batches = std::max(batches, game.Renderer().LastFrameStats().uiBatches);
+                game.Frame();
                 close();
-                frame();
+                game.Frame();
             }
             const double m = Median(extra);
             std::printf("page %d: frame before the open %.2f ms, first frame after it %.2f ms CPU (medians); "
@@ -144,7 +94,5 @@ int main(int argc, char** argv) {
             kTargetOpenMs, worst <= kTargetOpenMs ? "met" : "MISSED");
         failures += worst > kTargetOpenMs;
     }
-    std::error_code ec;
-    std::filesystem::remove_all(data, ec);
     return failures == 0 ? 0 : 1;
 }

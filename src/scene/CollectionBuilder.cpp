@@ -20,6 +20,8 @@
 #include "engine/ui/Text.h"
 #include "scene/CollectionEntry.h"
 
+#include <algorithm>
+
 namespace beadloom {
 namespace {
 
@@ -47,6 +49,23 @@ engine::Text& AddText(engine::GameObject& go, const std::string& text, float siz
     t.color = color;
     t.raycastTarget = false;
     return t;
+}
+
+// The pale panel behind a page's grid: from just above the first row to below the names of the
+// last row of the longest page, never past the bottom of the screen.
+float ShadeHeight(const MainSceneSettings::Collection& c, const std::vector<CategoriesData>& shipped) {
+    size_t most = 0;
+    for (const CategoriesData& category : shipped) {
+        most = std::max(most, category.collectionData.size());
+    }
+    const int columns = std::max(c.columns, 1);
+    const int rows = std::max(
+        1, static_cast<int>((most + static_cast<size_t>(columns) - 1) / static_cast<size_t>(columns)));
+    const float rowPitch = c.tileSize + c.tileSpacing + c.nameFontSize * 1.4f;
+    const float gridBottom =
+        c.gridTop + static_cast<float>(rows - 1) * rowPitch + c.tileSize + c.nameFontSize * 1.6f;
+    const float top = c.gridTop - 60.0f;
+    return std::clamp(gridBottom + 20.0f - top, 1920.0f - c.gridTop - 60.0f, 1910.0f - top);
 }
 
 // A tile: white card (the button), placeholder and colour layers, a star for completed
@@ -143,9 +162,9 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
         engine::GameObject& body = Child(scene, "Body", page);
         engine::RectTransform::Of(body).FillParent();
         engine::GameObject& shade = Child(scene, "Shade", body);
-        engine::RectTransform::Of(shade).Place(
-            {0.5f, 1.0f}, {1040.0f, 1920.0f - c.gridTop - 60.0f},
-            {0.0f, -c.gridTop + 60.0f - (1920.0f - c.gridTop - 60.0f) / 2.0f});
+        const float shadeHeight = ShadeHeight(c, shipped);
+        engine::RectTransform::Of(shade).Place({0.5f, 1.0f}, {1040.0f, shadeHeight},
+                                               {0.0f, -c.gridTop + 60.0f - shadeHeight / 2.0f});
         AddImage(shade, "Panel", engine::Color{1.0f, 1.0f, 1.0f, 0.45f});
         Child(scene, "Spacer", body);
         engine::GameObject& tiles = Child(scene, "Tiles", body);

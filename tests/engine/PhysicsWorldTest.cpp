@@ -307,10 +307,13 @@ TEST_F(PhysicsWorld_, BodiesAtRestWakeWhenWhatHoldsThemGoesAway) {
     ASSERT_TRUE(top.GetComponent<Rigidbody>()->IsSleeping());
     ASSERT_NEAR(top.transform().Position().y, 1.5f, 0.02f);
 
-    // The support is taken away (as a bead sucked into the tube): what lay on it falls.
+    // The support is taken away (as a bead sucked into the tube): what lay on it falls at once,
+    // as fast as a free fall (free fall drops 0.2 in 0.2 s; nothing damps or holds it).
     support.GetComponent<Rigidbody>()->SetIsKinematic(true);
     support.transform().SetPosition({5, 0.5f, 0});
-    StepSeconds(1.5);
+    StepSeconds(0.2);
+    EXPECT_LT(top.transform().Position().y, 1.5f - 0.15f);
+    StepSeconds(1.3);
     EXPECT_NEAR(top.transform().Position().y, 0.5f, 0.02f);
     EXPECT_NEAR(top.transform().Position().x, 0.0f, 0.05f);
 
@@ -454,4 +457,52 @@ TEST_F(PhysicsWorld_, SeededBeadDropIsRepeatableAndSharesOneHull) {
     scene = std::make_unique<engine::Scene>("Second");
     const uint64_t second = RunBeadDrop(*this, *scene, &hulls);
     EXPECT_EQ(first, second);
+}
+
+// Static friction holds: boxes resting on a 25 degree slope with friction 1 stay where they
+// came to rest. Bullet's contacts alone let them creep down (8 mm in 5 s here, more in a heap
+// where every bead rests on slanted neighbours); with friction anchors they hold.
+TEST_F(PhysicsWorld_, FrictionAnchorsStopBodiesCreepingDownASlope) {
+    for (const bool anchors : {false, true}) {
+        PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+        settings.restPerBody = false;
+        settings.linearSleepThreshold = 0.0f; // never asleep: the solver alone holds them
+        settings.angularSleepThreshold = 0.0f;
+        settings.frictionAnchors = anchors;
+        engine::Scene slope("Slope");
+        slope.AddSystem<PhysicsWorld>(settings);
+        GameObject& ramp = slope.CreateGameObject("Ramp");
+        ramp.transform().SetEulerAngles({0, 0, 25});
+        ramp.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        std::vector<GameObject*> boxes;
+        for (int i = 0; i < 3; ++i) {
+            GameObject& box = slope.CreateGameObject("Box");
+            box.transform().SetPosition(
+                ramp.transform().TransformPoint({static_cast<float>(i) * 0.41f - 0.5f, 0.7f, 0}));
+            box.transform().SetEulerAngles({0, 0, 25});
+            box.AddComponent<Rigidbody>();
+            box.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+            boxes.push_back(&box);
+        }
+        for (int i = 0; i < 150; ++i) {
+            slope.RunFrame(0.02);
+        }
+        std::vector<glm::vec3> settled;
+        for (GameObject* b : boxes) {
+            settled.push_back(b->transform().Position());
+        }
+        for (int i = 0; i < 250; ++i) {
+            slope.RunFrame(0.02);
+        }
+        float moved = 0.0f;
+        for (size_t i = 0; i < boxes.size(); ++i) {
+            moved = std::max(moved, glm::distance(settled[i], boxes[i]->transform().Position()));
+        }
+        if (anchors) {
+            EXPECT_LT(moved, 0.0005f);
+        } else {
+            EXPECT_GT(moved, 0.002f) << "the slope no longer shows the creep the anchors stop";
+        }
+        slope.DestroyAllNow();
+    }
 }

@@ -75,6 +75,12 @@ std::vector<glm::vec3> TorusPoints(float R, float r) {
     return Append(Append(Ring(10, R + r, 0.0f), Ring(10, R, r)), Ring(10, R, -r));
 }
 
+// The same with the hole's side of the tube: a faceted ring (n corners from `phase`).
+std::vector<glm::vec3> RingPoints(int n, float R, float r, float phase = 0.0f) {
+    return Append(Append(Append(Ring(n, R + r, 0.0f, phase), Ring(n, R, r, phase)), Ring(n, R, -r, phase)),
+                  Ring(n, R - r, 0.0f, phase));
+}
+
 template <typename F> std::vector<glm::vec3> Map(std::vector<glm::vec3> points, F f) {
     for (glm::vec3& p : points) {
         p = f(p);
@@ -193,6 +199,69 @@ TEST(PrimitiveFit, ShippedBeadModels) {
         // As the physics world does: the outline, without inner vertices (the donut's hole).
         const auto outline = engine::ConvexHullBuilder::Build(points, 0.0f, static_cast<int>(points.size()));
         EXPECT_EQ(PrimitiveFit::Find(outline).kind, kind);
+        // From all its vertices, hole included, the donut is a ring.
+        EXPECT_EQ(PrimitiveFit::FindTorus(points).kind, name == "BeadsDonut" ? Kind::Torus : Kind::None);
+    }
+}
+
+// A ring is told by all of its vertices: each at the tube's radius from the core circle, with
+// the hole's vertices among them and corners all round. Its corners are where its contact
+// spheres go, so their count and first angle are part of the fit.
+TEST(PrimitiveFit, FindsRingsWithTheirCornersAndNothingElse) {
+    const auto faceted = RingPoints;
+    std::vector<glm::vec3> smooth;
+    for (int k = 0; k < 12; ++k) {
+        const float b = 2.0f * kPi * static_cast<float>(k) / 12.0f;
+        smooth = Append(smooth, Ring(24, 1.0f + 0.3f * std::cos(b), 0.3f * std::sin(b)));
+    }
+    std::vector<glm::vec3> dented = faceted(10, 0.175f, 0.075f, 0.0f);
+    dented[3].y += 0.04f;
+    std::vector<glm::vec3> open; // a horseshoe: corners over 180 degrees only
+    for (const glm::vec3& p : faceted(10, 0.175f, 0.075f, 0.0f)) {
+        if (p.z >= -1e-4f) {
+            open.push_back(p);
+        }
+    }
+    const auto onX = [](glm::vec3 p) { return glm::vec3(p.y, p.x, p.z); };
+    struct Case {
+        const char* name;
+        std::vector<glm::vec3> points;
+        Kind kind;
+        int axis = 1;
+        float tube = 0.0f, core = 0.0f;
+        int segments = 0;
+    };
+    const std::vector<Case> cases = {
+        {"ten-sided ring", faceted(10, 0.175f, 0.075f, 0.0f), Kind::Torus, 1, 0.075f, 0.175f, 10},
+        {"turned, on X", Map(faceted(12, 0.4f, 0.1f, 0.3f), onX), Kind::Torus, 0, 0.1f, 0.4f, 12},
+        {"smooth ring", smooth, Kind::Torus, 1, 0.3f, 1.0f, 24},
+        {"swept disc without a hole", TorusPoints(0.175f, 0.075f), Kind::None},
+        {"a vertex off the tube", dented, Kind::None},
+        {"horseshoe", open, Kind::None},
+        {"tube as wide as the ring", faceted(10, 0.1f, 0.1f, 0.0f), Kind::None},
+        {"sphere", SpherePoints(0.25f), Kind::None},
+    };
+    for (const Case& c : cases) {
+        SCOPED_TRACE(c.name);
+        const PrimitiveFit::Result r = PrimitiveFit::FindTorus(c.points);
+        ASSERT_EQ(r.kind, c.kind);
+        if (c.kind != Kind::Torus) {
+            continue;
+        }
+        EXPECT_EQ(r.axis, c.axis);
+        EXPECT_NEAR(r.radius, c.tube, 1e-4f);
+        EXPECT_NEAR(r.halfLength, c.core, 1e-4f);
+        EXPECT_EQ(r.segments, c.segments);
+        // The first corner's angle, from the axis after `axis` towards the one after that.
+        const int u = (r.axis + 1) % 3;
+        const int w = (r.axis + 2) % 3;
+        bool corner = false;
+        for (const glm::vec3& p : c.points) {
+            corner = corner || (std::abs(std::atan2(p[w], p[u]) - r.phase) < 1e-3f &&
+                                std::hypot(p[u], p[w]) > r.halfLength + 0.5f * r.radius);
+        }
+        EXPECT_TRUE(corner) << r.phase;
+        EXPECT_LT(r.phase, 2.0f * kPi / static_cast<float>(c.segments) + 1e-4f);
     }
 }
 
@@ -236,6 +305,8 @@ TEST_F(PrimitiveFitWorld, FittedBeadsRestOnTheFloorAtTheirMeshSize) {
         {MeshOf(ChamferedBoxPoints(0.225f, 0.045f)), 2.0f, 0.45f},
         {MeshOf(TorusPoints(0.175f, 0.075f)), 1.0f, 0.075f},
         {MeshOf(TorusPoints(0.175f, 0.075f)), 0.5f, 0.0375f},
+        {MeshOf(RingPoints(10, 0.175f, 0.075f)), 1.0f, 0.075f},
+        {MeshOf(RingPoints(10, 0.175f, 0.075f)), 2.0f, 0.15f},
     };
     float x = -6.0f;
     for (Bead& b : beads) {

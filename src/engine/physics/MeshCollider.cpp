@@ -3,6 +3,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/PhysicsWorld.h"
 #include "engine/physics/TightConvexHullShape.h"
+#include "engine/physics/TorusShape.h"
 #include "engine/render/Mesh.h"
 
 #include <btBulletCollisionCommon.h>
@@ -53,6 +54,9 @@ btConvexShape* BuildPrimitive(const PrimitiveFit::Result& fit, float scale, floa
         box->setMargin(std::min(hullMargin, 0.5f * std::min({e.x, e.y, e.z})));
         return box;
     }
+    case PrimitiveFit::Kind::Torus:
+        // Sphere contacts at the corners of the faceted ring (see TorusShape).
+        return new TorusShape(h, r, fit.axis, fit.segments, fit.phase);
     case PrimitiveFit::Kind::Disc: {
         // The flat core outline (a polygon of twelve points) swept by a sphere: its margin is the
         // whole of the thickness.
@@ -89,7 +93,11 @@ std::shared_ptr<btCollisionShape> MeshCollider::BuildShape(PhysicsWorld& world, 
         return nullptr;
     }
     const glm::vec3 s = glm::abs(scale);
-    const PrimitiveFit::Result fit = world.PrimitiveFor(_mesh);
+    PrimitiveFit::Result fit = world.PrimitiveFor(_mesh);
+    if (fit.kind == PrimitiveFit::Kind::Torus &&
+        (world.GetSettings().fitPrimitives & PhysicsWorld::FitKinds({PrimitiveFit::Kind::Torus})) == 0) {
+        fit.kind = PrimitiveFit::Kind::Disc; // a ring's hull: the same sizes
+    }
     const uint32_t kind = 1u << static_cast<uint32_t>(fit.kind);
     if (fit.kind != PrimitiveFit::Kind::None && (world.GetSettings().fitPrimitives & kind) != 0 &&
         Near(s.x, s.y) && Near(s.x, s.z)) {

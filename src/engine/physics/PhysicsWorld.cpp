@@ -7,6 +7,7 @@
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TightConvexHullShape.h"
+#include "engine/physics/TorusShape.h"
 #include "engine/render/Mesh.h"
 
 #include <btBulletDynamicsCommon.h>
@@ -186,6 +187,7 @@ PhysicsWorld::Settings PhysicsWorld::BulletDefaults() {
     s.extraLinearDamping = 0.0f;
     s.extraAngularDamping = 0.0f;
     s.linearSlop = 0.0f;
+    s.frictionAnchors = false;
     return s;
 }
 
@@ -201,15 +203,20 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.hullMargin = 0.04f; // hull shrunk by the margin: the shape matches the mesh
     s.shrinkHullByMargin = true;
     s.hullMaxVertices = 42; // all points of the bead models: fewer flatten the round ones
-    // Dice and donuts as a box and a swept disc; the ball and the capsule keep their hulls: as a
-    // true sphere and capsule they roll on and the heap is 95% asleep only after 5 s.
-    s.fitPrimitives = PhysicsWorld::FitKinds({PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc});
+    // Dice as a box, donuts as a ring (a swept disc where a mesh has no hole); the ball and the
+    // capsule keep their hulls: as a true sphere and capsule they roll on and the heap is 95%
+    // asleep only after 5 s.
+    s.fitPrimitives = PhysicsWorld::FitKinds(
+        {PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc, PrimitiveFit::Kind::Torus});
     s.polyhedralHulls = false;    // face clipping costs about twice as much per step here
     s.ccdMotionThreshold = 0.25f; // half a bead per step (12.5 units/s): the fall from 15 units
     s.ccdSweptSphereRadius = 0.15f;
     s.extraLinearDamping = 0.0f;
     s.extraAngularDamping = 0.5f; // spinning beads stop within a second
     s.linearSlop = 0.0f;
+    // Off: with rest per body it deepens the sinking (ball 3.7 -> 7.9 mm, heart 3.0 -> 10.2 mm)
+    // and the woken heap slumps as much (see the bead benchmark).
+    s.frictionAnchors = false;
     s.restPerBody = true;
     s.restLinearSpeed = 0.4f;
     s.restAngularSpeed = 2.0f;
@@ -224,6 +231,7 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
 PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    TorusShape::RegisterContacts(*_dispatcher);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
     _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
@@ -239,6 +247,10 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     info.m_numIterations = std::max(1, _settings.solverIterations);
     info.m_splitImpulse = _settings.splitImpulse ? 1 : 0;
     info.m_linearSlop = _settings.linearSlop;
+    if (_settings.frictionAnchors) {
+        info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                             SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+    }
     gDeactivationTime = _settings.sleepDelay;
     _matrixVersion = Physics::MatrixVersion();
 }
@@ -528,6 +540,9 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     b._frozen = false;
     b._stillTime = 0.0f;
     b.ApplyDynamics();
+    if (_settings.frictionAnchors) {
+        rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
+    }
     const PhysicsMaterial material = withShape.empty() ? PhysicsMaterial{} : withShape[0]->_material;
     rb.setFriction(material.friction);
     rb.setRestitution(material.restitution);
@@ -1236,6 +1251,13 @@ const PhysicsWorld::HullEntry* PhysicsWorld::EntryFor(const std::shared_ptr<Mesh
         shape->recalcLocalAabb();
         // Fitted to the full hull's vertices (inner vertices are no part of the outline).
         fit = PrimitiveFit::Find(ConvexHullBuilder::Build(points, 0.0f, static_cast<int>(points.size())));
+        if (fit.kind == PrimitiveFit::Kind::Disc) {
+            // A swept disc may be the hull of a ring, told by the vertices of its hole.
+            if (const PrimitiveFit::Result ring = PrimitiveFit::FindTorus(points);
+                ring.kind == PrimitiveFit::Kind::Torus) {
+                fit = ring;
+            }
+        }
     }
     HullEntry& entry = _hulls[mesh.get()];
     entry = HullEntry{mesh, vertices.data(), vertices.size(), shape, fit};

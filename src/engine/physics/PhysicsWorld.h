@@ -88,6 +88,12 @@ public:
         float extraAngularDamping = 0.0f;
         // Overlap (units) left uncorrected by the solver; 0 pushes every overlap apart.
         float linearSlop = 0.0f;
+        // Static friction that holds: each contact keeps the point where it first touched while
+        // its friction stays inside the friction cone, and the solver pulls the surfaces back to
+        // it (Bullet's friction anchors), with friction along two fixed directions per contact
+        // instead of one that follows the sliding velocity. A heap simulated this way stops
+        // creeping; with rest per body its beads sink deeper (the kept points are not the deepest).
+        bool frictionAnchors = false;
         // Rest per body: a dynamic body slower than these speeds (units/s, rad/s) for `restDelay`
         // seconds, held up from below by a static collider or a resting body, is held in place as
         // a static body (it counts as sleeping) without waiting for the whole group it touches;

@@ -5,6 +5,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <map>
 
 namespace engine {
 
@@ -165,6 +166,75 @@ PrimitiveFit::Result PrimitiveFit::Find(const std::vector<glm::vec3>& points, fl
         }
     }
     result.centre = glm::vec3(0.0f);
+    return result;
+}
+
+PrimitiveFit::Result PrimitiveFit::FindTorus(const std::vector<glm::vec3>& vertices, float tolerance) {
+    Result result;
+    if (vertices.size() < 12) {
+        return result;
+    }
+    glm::vec3 mn = vertices[0];
+    glm::vec3 mx = vertices[0];
+    for (const glm::vec3& p : vertices) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    const glm::vec3 centre = (mn + mx) * 0.5f;
+    const glm::vec3 half = (mx - mn) * 0.5f;
+    int axis = 0;
+    for (int a = 1; a < 3; ++a) {
+        axis = half[a] < half[axis] ? a : axis;
+    }
+    const int u = (axis + 1) % 3;
+    const int w = (axis + 2) % 3;
+    // The outline's farthest corners from the axis (a faceted outline is narrower across its
+    // sides than across its corners, so the bounds are not round).
+    float size = 0.0f;
+    for (const glm::vec3& v : vertices) {
+        size = std::max(size, std::hypot(v[u] - centre[u], v[w] - centre[w]));
+    }
+    const float tol = tolerance * size;
+    const float tube = half[axis];
+    const float core = size - tube;
+    // With a hole: the core circle wider than the tube.
+    if (!(tube > 1e-4f * size) || core <= tube + tol) {
+        return result;
+    }
+    bool inner = false;
+    bool outer = false;
+    std::map<int, float> angles; // corners by angle in tenths of a degree
+    for (const glm::vec3& v : vertices) {
+        const glm::vec3 p = v - centre;
+        const float rho = std::hypot(p[u], p[w]);
+        if (std::abs(std::hypot(rho - core, p[axis]) - tube) > tol) {
+            return result;
+        }
+        inner = inner || rho < core - 0.5f * tube;
+        outer = outer || rho > core + 0.5f * tube;
+        const float a = std::atan2(p[w], p[u]);
+        const float positive = a < 0.0f ? a + 6.28318531f : a;
+        const int tenths = static_cast<int>(std::lround(positive * 1800.0f / 3.14159265f));
+        angles.emplace(tenths % 3600, tenths >= 3600 ? 0.0f : positive);
+    }
+    // All round: no gap wider than 60 degrees between corners.
+    if (!inner || !outer || angles.size() < 6) {
+        return result;
+    }
+    int previous = std::prev(angles.end())->first - 3600;
+    for (const auto& [tenths, angle] : angles) {
+        if (tenths - previous > 600) {
+            return result;
+        }
+        previous = tenths;
+    }
+    result.kind = Kind::Torus;
+    result.centre = centre;
+    result.axis = axis;
+    result.radius = tube;
+    result.halfLength = core;
+    result.segments = static_cast<int>(angles.size());
+    result.phase = angles.begin()->second;
     return result;
 }
 
