@@ -4,6 +4,7 @@
 #include "engine/GameObject.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/WallClock.h"
 #include "engine/input/ScriptedInputSource.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
@@ -12,6 +13,8 @@
 #include <glm/vec4.hpp>
 
 #include <algorithm>
+#include <chrono>
+#include <ctime>
 #include <vector>
 
 namespace beadloom {
@@ -58,8 +61,8 @@ void Monkey::OnDestroy() {
     for (const std::string& n : _tapped) {
         names += names.empty() ? n : ", " + n;
     }
-    engine::Debug::Log("Monkey: {} gestures, {} window resizes, {} controls tapped: {}", _gestures, _resizes,
-                       _tapped.size(), names);
+    engine::Debug::Log("Monkey: {} gestures, {} clock jumps, {} window resizes, {} controls tapped: {}",
+                       _gestures, _clockJumps, _resizes, _tapped.size(), names);
 }
 
 glm::vec2 Monkey::RandomPoint() {
@@ -92,6 +95,28 @@ std::optional<glm::vec2> Monkey::RandomControl() {
     const auto& pick = points[static_cast<size_t>(random.NextRange(0, static_cast<int>(points.size())))];
     _tapped.insert(*pick.second);
     return pick.first;
+}
+
+void Monkey::JumpClock() {
+    using std::chrono::hours;
+    hours by{};
+    switch (random.NextRange(0, 5)) {
+    case 0: by = hours(random.NextRange(1, 13)); break;       // later the same day or the next
+    case 1: by = hours(24); break;                            // a day on, to the hour
+    case 2: by = hours(24 * random.NextRange(2, 11)); break;  // days away from the game
+    case 3: by = -hours(random.NextRange(1, 13)); break;      // set back by hours
+    default: by = -hours(24 * random.NextRange(1, 4)); break; // set back by days
+    }
+    // From any clock (the system's, a --now start or a pinned one): running on from the new time.
+    const engine::WallClock::TimePoint to = engine::WallClock::Now() + by;
+    engine::WallClock::StartAt(to);
+    ++_clockJumps;
+    const std::time_t t = std::chrono::system_clock::to_time_t(to);
+    char text[32] = "?";
+    if (std::tm tm{}; gmtime_r(&t, &tm) != nullptr) {
+        std::strftime(text, sizeof text, "%Y-%m-%dT%H:%M:%SZ", &tm);
+    }
+    engine::Debug::Log("Monkey: moves the calendar's clock by {:+} h to {}", by.count(), text);
 }
 
 void Monkey::Resize(glm::ivec2 size) {
@@ -153,7 +178,10 @@ void Monkey::NextGesture() {
         const auto key = static_cast<engine::KeyCode>(random.NextRange(
             static_cast<int>(engine::KeyCode::LeftArrow), static_cast<int>(engine::KeyCode::Count)));
         in.KeyPress(key).NextFrame();
-    } else if (resizeWindow && roll >= 0.97f) {
+    } else if (roll < 0.975f) {
+        JumpClock();
+        in.NextFrame(random.NextRange(1, 30));
+    } else if (resizeWindow && roll >= 0.98f) {
         Resize(RandomWindowSize());
     } else {
         in.NextFrame(random.NextRange(10, 120)); // a pause: things that finish on their own

@@ -9,6 +9,7 @@
 #include "engine/PrefsStore.h"
 #include "engine/Screen.h"
 #include "engine/Transform.h"
+#include "engine/WallClock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "level/ImagePixel.h"
@@ -18,6 +19,7 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cmath>
 #include <functional>
 #include <vector>
@@ -66,9 +68,12 @@ TEST_F(MonkeyRun, PlaysWithoutBreakingAnInvariant) {
     EXPECT_TRUE(PlayInvariants::LogClean(&detail)) << detail;
 }
 
-// Window resizes: none without a window to resize (headless, offscreen); with one, now and then,
-// of every kind of size, and a very small or huge size is left for a usual portrait one next.
-TEST_F(MonkeyRun, ResizesAWindowOfEveryKindOfSizeOnlyWhenItHasOne) {
+// Changes around the game: window resizes, none without a window to resize (headless,
+// offscreen), with one now and then, of every kind of size, a very small or huge size left for a
+// usual portrait one next; and jumps of the calendar's clock, which it logs and which add up.
+TEST_F(MonkeyRun, ResizesAWindowOnlyWhenItHasOneAndJumpsTheCalendarClock) {
+    const auto start = std::chrono::system_clock::now();
+    engine::WallClock::Set(start);
     engine::Scene& main = Started();
     Monkey* monkey = main.FindObjectOfType<Monkey>();
     ASSERT_NE(monkey, nullptr);
@@ -99,6 +104,22 @@ TEST_F(MonkeyRun, ResizesAWindowOfEveryKindOfSizeOnlyWhenItHasOne) {
     ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
     ASSERT_FALSE(asked.empty());
     EXPECT_EQ(monkey->Resizes(), static_cast<long>(asked.size()));
+    // The clock: the logged jumps add up to how far it is from the start, give or take the real
+    // time the run took (it runs on after a jump).
+    EXPECT_GT(monkey->ClockJumps(), 1);
+    long long hours = 0;
+    int jumps = 0;
+    for (const auto& r : log->Records()) {
+        const size_t at = r.message.find("moves the calendar's clock by ");
+        if (at != std::string::npos) {
+            hours += std::stoll(r.message.substr(at + 30));
+            ++jumps;
+        }
+    }
+    EXPECT_EQ(jumps, monkey->ClockJumps());
+    const auto off = engine::WallClock::Now() - start - std::chrono::hours(hours);
+    EXPECT_GE(off, std::chrono::seconds(0));
+    EXPECT_LT(off, std::chrono::system_clock::now() - start + std::chrono::seconds(1));
     for (size_t i = 0; i + 1 < asked.size(); ++i) {
         const glm::ivec2 s = asked[i];
         if (std::min(s.x, s.y) < 100 || std::max(s.x, s.y) >= 2000) {
