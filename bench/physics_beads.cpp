@@ -138,6 +138,49 @@
 //   What remains: the 4 s sleep target and a woken heap that holds still ask for a heap that is
 //   at rest after 4 s, and under this solver it is not (the anchored heap: 12.5 s for the ball);
 //   freezing bodies one by one at 4 s freezes a settling heap.
+// The worst step, fourth round (the narrow phase). In the busiest steps of the ball heap (steps
+// 80-95: about 2,700 broadphase pairs, 1,300 contact points, all 600 beads awake, 4-5 ms) more
+// than half of the pairs do not touch, yet each pair cost a full GJK query from a fixed start,
+// and the hull support loop under GJK was the largest single cost:
+//   - HullPairAlgorithm (hulls against hulls and boxes) first tries two lower bounds on the
+//     pair's distance: the bounding spheres about the shapes' origins (about 1,450 pairs of a
+//     busy step), then the separating axis kept from the pair's last query, on this step's
+//     extreme points (about 100 more). Contacts are Bullet's to the bit (same play); busiest
+//     steps about a fifth cheaper.
+//   - Bullet's pair detector cannot be warm started (it resets its direction at every query), so
+//     the pairs that pass take their closest points from Bullet's other GJK started from the kept
+//     axis (Settings::warmStartContacts, on in Tuned()): it answers about 97% of the queries of a
+//     busy step; pairs whose cores touch or overlap keep Bullet's detector and its EPA. About a
+//     third off the busiest steps. Play changes: the tuned rows' deterministic figures move
+//     (sinking ball 3.7 -> 4.5 mm, heart 3.0 -> 4.1, diamondg 0.4 -> 3.5, diamondr 1.3 -> 1.9,
+//     star 1.1 -> 2.1, donut 16.7 -> 17.3, capsule and diamondb gaps 3.0 -> 1.6 and 0.7 -> 2.1;
+//     95% asleep within 0.16 s of before; beads over 5 cm when woken 13-34 against 14-43). That
+//     is the spread of the drop, not a deeper heap: over five other drop seeds the ball sinks
+//     3.5-5.0 mm warm against 3.8-6.5 mm cold, the heart 3.5-6.2 against 4.9-5.9, the diamondg
+//     1.7-6.4 against 1.5-7.7. Dice (box against box) play as before.
+//   - Hull bounds four points at a time (the same sums, bounds equal to the bit) and the support
+//     scan eight points at a time where the processor has AVX2 (the same winner), its lanes
+//     reduced in registers: about a fifth off the busiest steps.
+//   The donut figures of this round are those of the swept disc (a hull); as a ring, since, its
+//   pairs take the ring's own contacts and none of the above.
+//   Figures, three runs of each build interleaved on core 14 (load 17-30 on the other cores;
+//   the worst step of one build still varies by up to 1.5 times between runs, and the dice,
+//   whose contacts did not change, moved from 3.1-4.1 to 2.3-2.5 ms by chance alone):
+//     worst step (ms)  ball 6.5-6.9 -> 2.5-3.7, heart 4.8-7.6 -> 3.7-4.9, diamondg 4.9-7.2 ->
+//                      2.5-3.5, diamondb 5.3-9.2 -> 2.8-3.5, capsule 4.4-9.0 -> 2.5-3.6,
+//                      diamondr 5.6-7.4 -> 2.1-2.7, star 6.7-7.8 -> 2.8-4.0, donut 6.2-6.6 ->
+//                      2.4-3.4 (on a quieter core: ball 2.0-2.1, heart 2.2, star 2.2-2.4)
+//     moving (ms)      ball 1.1-1.5 -> 0.6-0.8, heart 1.5-2.3 -> 1.4-1.5, diamondg 1.2-2.0 ->
+//                      0.8-1.1, diamondb 1.6-2.3 -> 0.9-1.1, capsule 1.2-2.3 -> 0.5-0.6,
+//                      diamondr 1.8-2.2 -> 0.7-1.0, star 2.1-2.6 -> 1.2-1.5, donut 3.5-3.7 ->
+//                      1.2-1.6
+//     at rest 0.017-0.043 ms, settled 600 0.015-0.029 ms and 2,400 0.07-0.15 ms (slowest
+//     0.12-0.32) before and after alike: those steps run no narrow phase, and their spread
+//     between runs is the machine's.
+//   Left: the worst step is under 3 ms for most shapes on a quiet core and 3-5 ms when the machine
+//   is loaded (heart and star the slowest); what remains of a busy step is about 45% contact
+//   queries (GJK and the support calls under it), 20% solver, 10% broadphase updates and 10%
+//   bounds and integration.
 #include "engine/Debug.h"
 #include "engine/Random.h"
 #include "engine/Resources.h"

@@ -4,6 +4,7 @@
 #include "engine/physics/BulletConvert.h"
 #include "engine/physics/Collider.h"
 #include "engine/physics/ConvexHullBuilder.h"
+#include "engine/physics/HullPairAlgorithm.h"
 #include "engine/physics/Physics.h"
 #include "engine/physics/Rigidbody.h"
 #include "engine/physics/TightConvexHullShape.h"
@@ -209,6 +210,7 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.fitPrimitives = PhysicsWorld::FitKinds(
         {PrimitiveFit::Kind::Box, PrimitiveFit::Kind::Disc, PrimitiveFit::Kind::Torus});
     s.polyhedralHulls = false;    // face clipping costs about twice as much per step here
+    s.warmStartContacts = true;   // a third off the narrow phase of a moving heap
     s.ccdMotionThreshold = 0.25f; // half a bead per step (12.5 units/s): the fall from 15 units
     s.ccdSweptSphereRadius = 0.15f;
     s.extraLinearDamping = 0.0f;
@@ -231,6 +233,19 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
 PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     _configuration = std::make_unique<btDefaultCollisionConfiguration>();
     _dispatcher = std::make_unique<btCollisionDispatcher>(_configuration.get());
+    if (!_settings.polyhedralHulls) {
+        // Hulls against hulls and boxes: GJK contacts with separated pairs rejected first
+        // (clipped face contacts, for polyhedral hulls, stay with Bullet's algorithm).
+        _hullPairs = std::make_unique<HullPairAlgorithm::CreateFunc>(_settings.warmStartContacts);
+        const int hulls[] = {CUSTOM_POLYHEDRAL_SHAPE_TYPE, UNIFORM_SCALING_SHAPE_PROXYTYPE};
+        for (const int a : hulls) {
+            for (const int b : hulls) {
+                _dispatcher->registerCollisionCreateFunc(a, b, _hullPairs.get());
+            }
+            _dispatcher->registerCollisionCreateFunc(a, BOX_SHAPE_PROXYTYPE, _hullPairs.get());
+            _dispatcher->registerCollisionCreateFunc(BOX_SHAPE_PROXYTYPE, a, _hullPairs.get());
+        }
+    }
     TorusShape::RegisterContacts(*_dispatcher);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();

@@ -15,6 +15,7 @@
 #include <vector>
 
 class btBroadphaseInterface;
+struct btCollisionAlgorithmCreateFunc;
 class btCollisionDispatcher;
 class btCollisionObject;
 class btCollisionShape;
@@ -79,6 +80,11 @@ public:
         // Contact clipping against hull faces (full manifolds at once) instead of one point per
         // step; costs more per contact, rests more steadily.
         bool polyhedralHulls = false;
+        // Hull contacts found by a GJK that starts from the pair's separating direction of the
+        // last step instead of a fixed one: in a heap, where pairs touch from step to step, a
+        // fraction of the iterations. The points agree with a cold start within GJK's tolerance,
+        // not to the bit. Pairs whose cores overlap keep Bullet's query (with its depth solver).
+        bool warmStartContacts = false;
         // Continuous collision for fast bodies: a body moving more than this many units in one
         // step is swept as a sphere of the given radius (0 turns it off).
         float ccdMotionThreshold = 0.0f;
@@ -242,6 +248,8 @@ private:
 
     Settings _settings;
     std::unique_ptr<btDefaultCollisionConfiguration> _configuration;
+    // Contacts of hull pairs (see HullPairAlgorithm); outlives the dispatcher and its pairs.
+    std::unique_ptr<btCollisionAlgorithmCreateFunc> _hullPairs;
     std::unique_ptr<btCollisionDispatcher> _dispatcher;
     std::unique_ptr<btBroadphaseInterface> _broadphase;
     std::unique_ptr<btSequentialImpulseConstraintSolver> _solver;
