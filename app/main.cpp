@@ -36,6 +36,7 @@
 #include "scene/GameScenes.h"
 #include "scene/PlayInvariants.h"
 
+#include <malloc.h>
 #include <nlohmann/json.hpp>
 #include <sys/resource.h>
 
@@ -63,6 +64,15 @@ double PeakRssMb() {
     rusage usage{};
     getrusage(RUSAGE_SELF, &usage);
     return static_cast<double>(usage.ru_maxrss) / 1024.0; // ru_maxrss is in KiB on Linux
+}
+
+// Blocks of 256 KiB and more (decoded pictures, the collection atlas's page copies) get their own
+// mapping, returned to the system when freed. By default the allocator raises this threshold to
+// the size of each large block freed, after which such blocks come from the heap, where the
+// small long-lived allocations made between them keep the heap from shrinking: the resident
+// memory then creeps up level after level. Fixing the threshold turns that adjustment off.
+void KeepLargeBlocksMapped() {
+    mallopt(M_MMAP_THRESHOLD, 256 * 1024);
 }
 
 struct RunRecord {
@@ -139,6 +149,7 @@ bool WriteReport(const RunnerOptions& o, const RunRecord& r) {
 } // namespace
 
 int main(int argc, char** argv) {
+    KeepLargeBlocksMapped();
     const std::vector<std::string> args(argv + 1, argv + argc);
     const beadloom::ParseResult parsed = beadloom::ParseRunnerOptions(args);
     if (!parsed.error.empty()) {

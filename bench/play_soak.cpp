@@ -18,11 +18,17 @@
 // Target: 0 crashes, 0 hangs, 0 invariant failures; the crash-free goal is a lower bound above
 // 99.95%, which a clean run reaches from 7,680 sessions on (6,000 clean sessions give 99.936%).
 //
+// Before each session the free space of the file system holding the folders is checked: below
+// the limit no further session starts (the running ones finish), the soak says why and exits
+// with code 3 after its table, so a full disk never shows up as failed saves and broken
+// invariants. The sessions run are judged as usual.
+//
 // Usage: bench_play_soak [--sessions N] [--jobs J] [--seed S] [--dir FOLDER] [--min-seconds A]
 //                        [--max-seconds B] [--kill-share P] [--hang-seconds H] [--budget-seconds W]
-//                        [--binary PATH]
+//                        [--min-free-mb M] [--binary PATH]
 //        (defaults: 6000 sessions, min(5, cores) jobs, 60 to 300 s of game time, 0.2 killed, a hang
-//        past 120 s of wall time; with a budget no session starts after W seconds)
+//        past 120 s of wall time, 1024 MB free at least; with a budget no session starts after W
+//        seconds)
 
 #include "engine/Debug.h"
 #include "engine/PrefsStore.h"
@@ -31,6 +37,7 @@
 #include <fcntl.h>
 #include <signal.h>
 #include <spawn.h>
+#include <sys/statvfs.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -62,6 +69,7 @@ using Clock = std::chrono::steady_clock;
 namespace {
 
 constexpr int kInvariantExit = 5;
+constexpr int kLowDiskExit = 3; // stopped early for want of free space, nothing else wrong
 
 struct Options {
     long sessions = 6000;
@@ -73,6 +81,7 @@ struct Options {
     double killShare = 0.2;
     double hangSeconds = 120.0; // wall time past which a session is a hang
     double budgetSeconds = 0.0; // when positive: no session starts after this much wall time
+    double minFreeMb = 1024.0;  // free space of the folders' file system below which no session starts
     std::string binary = BEADLOOM_BINARY;
 };
 
@@ -105,21 +114,24 @@ std::optional<Options> Parse(int argc, char** argv) {
             o.hangSeconds = std::strtod(v, nullptr);
         } else if (a == "--budget-seconds") {
             o.budgetSeconds = std::strtod(v, nullptr);
+        } else if (a == "--min-free-mb") {
+            o.minFreeMb = std::strtod(v, nullptr);
         } else if (a == "--binary") {
             o.binary = v;
         } else {
             std::fprintf(stderr,
                          "usage: %s [--sessions N] [--jobs J] [--seed S] [--dir FOLDER] [--min-seconds A] "
                          "[--max-seconds B] [--kill-share P] [--hang-seconds H] [--budget-seconds W] "
-                         "[--binary PATH]\n",
+                         "[--min-free-mb M] [--binary PATH]\n",
                          argv[0]);
             return std::nullopt;
         }
     }
     if (o.sessions <= 0 || o.jobs <= 0 || !(o.minSeconds > 0.0) || o.maxSeconds < o.minSeconds ||
-        !(o.killShare >= 0.0 && o.killShare <= 1.0)) {
-        std::fprintf(
-            stderr, "bad counts: sessions and jobs positive, 0 < min <= max seconds, 0 <= kill share <= 1\n");
+        !(o.killShare >= 0.0 && o.killShare <= 1.0) || !(o.minFreeMb >= 0.0)) {
+        std::fprintf(stderr,
+                     "bad counts: sessions and jobs positive, 0 < min <= max seconds, 0 <= kill share "
+                     "<= 1, free megabytes not negative\n");
         return std::nullopt;
     }
     return o;
@@ -177,6 +189,16 @@ pid_t Spawn(const std::vector<std::string>& args, const fs::path& out, const fs:
     return pid;
 }
 
+// Free space for an unprivileged writer on the file system holding `folder`, in MB; nothing when
+// it cannot be told.
+std::optional<double> FreeMb(const fs::path& folder) {
+    struct statvfs st {};
+    if (::statvfs(folder.c_str(), &st) != 0) {
+        return std::nullopt;
+    }
+    return static_cast<double>(st.f_bavail) * static_cast<double>(st.f_frsize) / (1024.0 * 1024.0);
+}
+
 std::string ReadAll(const fs::path& file) {
     std::ifstream in(file, std::ios::binary);
     std::stringstream s;
@@ -210,6 +232,8 @@ private:
     // One slot's sessions, one after the other, until the soak has started them all.
     void RunSlot(Slot& slot);
     bool Start(Slot& slot);
+    // False once the folders' file system has less free space than the limit (said once).
+    bool EnoughDisk(const Slot& slot);
     void Finish(Slot& slot, int status);
     // The folder as the next start reads it; false (with the reasons printed) on a broken one.
     bool CheckFolder(Slot& slot, const Session& s, const std::string& log);
@@ -226,9 +250,31 @@ private:
     std::chrono::system_clock::time_point _clockBase =
         std::chrono::floor<std::chrono::days>(std::chrono::system_clock::now());
     Tally _t;
+    std::atomic<bool> _lowDisk = false;
 };
 
+bool Soak::EnoughDisk(const Slot& slot) {
+    if (_lowDisk) {
+        return false;
+    }
+    const std::optional<double> free = FreeMb(slot.data);
+    if (!free || *free >= _o.minFreeMb) {
+        return true; // a file system that cannot tell is not a reason to stop
+    }
+    if (!_lowDisk.exchange(true)) {
+        const std::lock_guard lock(_mutex);
+        std::fprintf(stderr,
+                     "stopped starting sessions: %.0f MB free on the file system of %s, below the %.0f MB "
+                     "the soak keeps (--min-free-mb); not counted as failures\n",
+                     *free, slot.data.string().c_str(), _o.minFreeMb);
+    }
+    return false;
+}
+
 bool Soak::Start(Slot& slot) {
+    if (!EnoughDisk(slot)) {
+        return false;
+    }
     Session s;
     s.number = ++_next;
     if (s.number > _o.sessions ||
@@ -494,9 +540,9 @@ int Soak::Run() {
         t.join();
     }
     const double wall = std::chrono::duration<double>(Clock::now() - start).count();
-    // The 95% Wilson lower bound of the crash-free rate.
-    const double n = static_cast<double>(_t.run);
-    const double p = (n - static_cast<double>(_t.crashes + _t.hangs)) / n;
+    // The 95% Wilson lower bound of the crash-free rate (none without a session).
+    const double n = std::max(1.0, static_cast<double>(_t.run));
+    const double p = _t.run == 0 ? 0.0 : (n - static_cast<double>(_t.crashes + _t.hangs)) / n;
     const double z = 1.959963984540054;
     const double lower =
         (p + z * z / (2 * n) - z * std::sqrt(p * (1 - p) / n + z * z / (4 * n * n))) / (1 + z * z / n);
@@ -505,16 +551,25 @@ int Soak::Run() {
                 _t.run, _t.monkey, _t.autoplay, wall, _o.jobs, _o.minSeconds, _o.maxSeconds, _o.seed);
     std::printf("| sessions run | killed on purpose | crashes | hangs | invariant failures | crash-free | "
                 "95%% lower bound |\n");
-    std::printf("| %ld | %ld | %ld | %ld | %ld | %.4f%% | %.4f%% |\n", _t.run, _t.killed, _t.crashes,
-                _t.hangs, _t.invariantFailures, 100.0 * p, 100.0 * lower);
+    const auto rate = [&](double x) {
+        return _t.run == 0 ? std::string("-") : fmt::format("{:.4f}%", 100.0 * x);
+    };
+    std::printf("| %ld | %ld | %ld | %ld | %ld | %s | %s |\n", _t.run, _t.killed, _t.crashes, _t.hangs,
+                _t.invariantFailures, rate(p).c_str(), rate(lower).c_str());
     std::printf("target: 0 crashes, 0 hangs, 0 invariant failures\n");
     const bool met = _t.crashes == 0 && _t.hangs == 0 && _t.invariantFailures == 0;
-    std::printf("target %s\n", met ? "met" : "MISSED");
+    std::printf("target %s\n", !met       ? "MISSED"
+                               : _lowDisk ? "met by the sessions run, but the soak stopped early"
+                                          : "met");
+    if (_lowDisk) {
+        std::printf("stopped early: %ld of %ld sessions run before the free space fell below %.0f MB\n",
+                    _t.run, _o.sessions, _o.minFreeMb);
+    }
     // A clean run's bound passes the goal only past z^2 * goal / (1 - goal) sessions (7,680), so
     // the exit code, which the short smoke run shares, depends on the failures alone.
     const double goal = 0.9995;
     std::printf("crash-free goal: lower bound above %.2f%%: %s", 100.0 * goal,
-                lower > goal ? "met" : "missed");
+                _t.run > 0 && lower > goal ? "met" : "missed");
     if (lower <= goal && met) {
         std::printf(" (a clean run needs %.0f sessions)", std::ceil(z * z * goal / (1.0 - goal)));
     }
@@ -524,7 +579,10 @@ int Soak::Run() {
     } else {
         std::printf("folders and logs kept in %s\n", _o.folder.string().c_str());
     }
-    return met ? 0 : 1;
+    if (!met) {
+        return 1;
+    }
+    return _lowDisk ? kLowDiskExit : 0;
 }
 
 } // namespace

@@ -13,6 +13,8 @@
 #include "engine/ui/SpriteAtlas.h"
 #include "engine/ui/Text.h"
 
+#include <optional>
+
 namespace beadloom {
 namespace {
 
@@ -53,8 +55,8 @@ engine::Sprite SetCollectionImage::ColourPicture() const {
     if (!pictures) {
         return engine::Sprite(engine::AssetCache::GetTexture(resource));
     }
-    if (const engine::Sprite* known = pictures->Find(resource)) {
-        return *known;
+    if (std::optional<engine::Sprite> known = pictures->Find(resource)) {
+        return *std::move(known);
     }
     // Straight from the file: the asset cache keeps the level's own pictures.
     const std::shared_ptr<engine::Texture> picture = engine::Texture::Load(resource);

@@ -27,8 +27,9 @@ struct CollectionImageData;
 // object's name is the picture's imageID.
 //
 // The colour pictures of all tiles share `pictures`, an atlas the browser's tiles fill as they
-// first show their picture (decoded once, a quarter of the file's size), so a page of tiles draws
-// its pictures in one call; without an atlas a tile takes its picture from the asset cache. A
+// show their picture (a quarter of the file's size; decoded again only after the atlas gave its
+// place to other pictures), so a page of tiles draws its pictures in one call; without an atlas a
+// tile takes its picture from the asset cache. A
 // tile shows its colour picture only while the browser is shown (SetLive(true), from the
 // browser's Open) and the tile is active (its menu is live); meanwhile it keeps only which look
 // it has.

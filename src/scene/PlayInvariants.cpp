@@ -10,11 +10,15 @@
 #include "engine/Debug.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
+#include "engine/Screen.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "level/ImagePixel.h"
 
 #include <fmt/format.h>
 
 #include <algorithm>
+#include <cmath>
 
 namespace beadloom {
 
@@ -84,6 +88,7 @@ void PlayInvariants::LateUpdate() {
     CheckCoins();
     CheckLevel();
     CheckPainted();
+    CheckLayout();
     if (collection != nullptr && !engine::Application::QuitRequested()) {
         const int completed = collection->CompletedCount();
         if (completed < _completed) {
@@ -136,6 +141,57 @@ void PlayInvariants::CheckLevel() {
     if (GameData::currentLevel < 1 || GameData::currentLevel > count || stored < 1 || stored > count + 1) {
         Broken("level", fmt::format("the current level is {} (1..{}) and the stored one {} (1..{})",
                                     GameData::currentLevel, count, stored, count + 1));
+    }
+}
+
+void PlayInvariants::CheckLayout() {
+    using engine::Screen;
+    const glm::ivec4 screen(Screen::WindowWidth(), Screen::WindowHeight(), Screen::Width(), Screen::Height());
+    if (screen != _screen) {
+        // The UI lays out in each frame's pass: check this frame and the next few (tweens and
+        // layouts that follow the size settle by then).
+        _screen = screen;
+        _layoutChecks = 3;
+    }
+    if (_layoutChecks == 0 || engine::Application::QuitRequested()) {
+        return;
+    }
+    --_layoutChecks;
+    if (Screen::Width() < 1 || Screen::Height() < 1 || Screen::OffsetX() < 0 || Screen::OffsetY() < 0 ||
+        Screen::OffsetX() + Screen::Width() > Screen::WindowWidth() ||
+        Screen::OffsetY() + Screen::Height() > Screen::WindowHeight()) {
+        Broken("layout", fmt::format("the game's screen {}x{} at ({}, {}) is not inside the {}x{} window",
+                                     Screen::Width(), Screen::Height(), Screen::OffsetX(), Screen::OffsetY(),
+                                     Screen::WindowWidth(), Screen::WindowHeight()));
+        return;
+    }
+    const glm::vec2 size(static_cast<float>(Screen::Width()), static_cast<float>(Screen::Height()));
+    for (engine::Canvas* canvas : engine::Canvas::All()) {
+        // A canvas shown during this frame is laid out by the next pass.
+        if (&canvas->scene() != &scene() || !canvas->IsRoot() || !canvas->IsOverlay() ||
+            !canvas->IsVisibleInTree() || canvas->ScreenSize() != size) {
+            continue;
+        }
+        engine::GameObject& root = canvas->gameObject();
+        const glm::vec2 spans = engine::RectTransform::Of(root).Size() * canvas->ScaleFactor();
+        const glm::vec2 slack = 0.01f + size * 1e-4f; // the float error of the scale, never a pixel
+        if (!(std::abs(spans.x - size.x) <= slack.x && std::abs(spans.y - size.y) <= slack.y)) {
+            Broken("layout", fmt::format("the canvas \"{}\" spans {}x{} on a {}x{} screen", root.Name(),
+                                         spans.x, spans.y, size.x, size.y));
+            return;
+        }
+        for (const engine::RectTransform* rect : root.GetComponentsInChildren<engine::RectTransform>()) {
+            for (const glm::vec3& corner : rect->GetWorldCorners()) {
+                if (!std::isfinite(corner.x) || !std::isfinite(corner.y) || !std::isfinite(corner.z)) {
+                    Broken("layout",
+                           fmt::format("\"{}\" in the canvas \"{}\" has a corner at ({}, {}, {}) on a "
+                                       "{}x{} screen",
+                                       rect->gameObject().Name(), root.Name(), corner.x, corner.y, corner.z,
+                                       size.x, size.y));
+                    return;
+                }
+            }
+        }
     }
 }
 

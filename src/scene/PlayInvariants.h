@@ -3,6 +3,8 @@
 #include "engine/Component.h"
 #include "engine/Handle.h"
 
+#include <glm/vec4.hpp>
+
 #include <cstdint>
 #include <memory>
 #include <string>
@@ -27,6 +29,10 @@ class PlayerCollection;
 //                level (or a restart) loads
 //   completions  the collection's completed pictures never become fewer
 //   claims       a level is paid at most one level award between two level loads
+//   layout       after the screen changes size (a window resize), for a few frames: the game's
+//                screen lies inside the window and is at least 1 x 1, every shown root canvas
+//                laid out for the new size spans the screen at its scale, and every UI element
+//                under it has finite corners
 // A progress reset asked for on purpose (the development panel's) ends the checks of this scene:
 // the scene reloads with a fresh checker. Log warnings and errors after the first check (the start-up's, such
 // as a first start's missing save file, are the soak's to judge) are checked by the runner at the end of the
@@ -53,6 +59,7 @@ private:
     void CheckCoins();
     void CheckLevel();
     void CheckPainted();
+    void CheckLayout();
 
     static inline long _warningsAtStart = -1; // the log's counts at the first check
     static inline long _errorsAtStart = -1;
@@ -65,6 +72,8 @@ private:
     int64_t _resets = -1;                            // RunStats::progressResets at the first check
     std::vector<engine::Handle<ImagePixel>> _pixels; // every pixel of the picture (made once)
     std::vector<bool> _painted;                      // by _pixels: painted in the current level
+    glm::ivec4 _screen{0};                           // window width, height, screen width, height
+    int _layoutChecks = 0;                           // frames of layout checks still to run
 };
 
 } // namespace beadloom

@@ -7,13 +7,22 @@
 #include "economy/CoinsManager.h"
 #include "engine/Application.h"
 #include "engine/PrefsStore.h"
+#include "engine/Screen.h"
+#include "engine/Transform.h"
+#include "engine/WallClock.h"
+#include "engine/ui/Canvas.h"
+#include "engine/ui/RectTransform.h"
 #include "level/ImagePixel.h"
 #include "scene/PlayInvariants.h"
 #include "support/RealGameTest.h"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
+#include <chrono>
+#include <cmath>
 #include <functional>
+#include <vector>
 
 using namespace beadloom;
 
@@ -57,6 +66,68 @@ TEST_F(MonkeyRun, PlaysWithoutBreakingAnInvariant) {
     EXPECT_GT(checks->Checks(), 3000);
     std::string detail;
     EXPECT_TRUE(PlayInvariants::LogClean(&detail)) << detail;
+}
+
+// Changes around the game: window resizes, none without a window to resize (headless,
+// offscreen), with one now and then, of every kind of size, a very small or huge size left for a
+// usual portrait one next; and jumps of the calendar's clock, which it logs and which add up.
+TEST_F(MonkeyRun, ResizesAWindowOnlyWhenItHasOneAndJumpsTheCalendarClock) {
+    const auto start = std::chrono::system_clock::now();
+    engine::WallClock::Set(start);
+    engine::Scene& main = Started();
+    Monkey* monkey = main.FindObjectOfType<Monkey>();
+    ASSERT_NE(monkey, nullptr);
+    EXPECT_FALSE(monkey->resizeWindow);
+    RunFrames(600);
+    EXPECT_EQ(monkey->Resizes(), 0);
+
+    int tiny = 0, single = 0, portrait = 0, landscape = 0, huge = 0;
+    for (int i = 0; i < 400; ++i) {
+        const glm::ivec2 s = monkey->RandomWindowSize();
+        ASSERT_GE(std::min(s.x, s.y), 1);
+        ASSERT_LE(std::max(s.x, s.y), 4096);
+        tiny += std::max(s.x, s.y) < 64 ? 1 : 0;
+        single += s == glm::ivec2(1, 1) ? 1 : 0;
+        portrait += s.y > s.x * 6 / 5 && s.x >= 200 ? 1 : 0;
+        landscape += s.x > s.y * 6 / 5 && s.y >= 200 ? 1 : 0;
+        huge += std::min(s.x, s.y) >= 2000 ? 1 : 0;
+    }
+    EXPECT_GT(tiny, 0);
+    EXPECT_GT(single, 0);
+    EXPECT_GT(portrait, 0);
+    EXPECT_GT(landscape, 0);
+    EXPECT_GT(huge, 0);
+
+    std::vector<glm::ivec2> asked;
+    monkey->resizeWindow = [&](int w, int h) { asked.emplace_back(w, h); };
+    RunFrames(60 * 60 * 4);
+    ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+    ASSERT_FALSE(asked.empty());
+    EXPECT_EQ(monkey->Resizes(), static_cast<long>(asked.size()));
+    // The clock: the logged jumps add up to how far it is from the start, give or take the real
+    // time the run took (it runs on after a jump).
+    EXPECT_GT(monkey->ClockJumps(), 1);
+    long long hours = 0;
+    int jumps = 0;
+    for (const auto& r : log->Records()) {
+        const size_t at = r.message.find("moves the calendar's clock by ");
+        if (at != std::string::npos) {
+            hours += std::stoll(r.message.substr(at + 30));
+            ++jumps;
+        }
+    }
+    EXPECT_EQ(jumps, monkey->ClockJumps());
+    const auto off = engine::WallClock::Now() - start - std::chrono::hours(hours);
+    EXPECT_GE(off, std::chrono::seconds(0));
+    EXPECT_LT(off, std::chrono::system_clock::now() - start + std::chrono::seconds(1));
+    for (size_t i = 0; i + 1 < asked.size(); ++i) {
+        const glm::ivec2 s = asked[i];
+        if (std::min(s.x, s.y) < 100 || std::max(s.x, s.y) >= 2000) {
+            const glm::ivec2 next = asked[i + 1];
+            EXPECT_TRUE(next.y > next.x && next.x >= 360 && next.x <= 1080)
+                << s.x << "x" << s.y << " then " << next.x << "x" << next.y;
+        }
+    }
 }
 
 // Each invariant, broken behind the game's back, stops the run with exit code 5 and an error
@@ -111,6 +182,22 @@ const std::vector<Breach>& Breaches() {
              ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
              picture.isCompleted = false;
          }},
+        {"layout",
+         [](engine::Scene& main, engine::SceneManager&) {
+             // A layout that computes a position out of nothing, seen once the screen changes size.
+             engine::Canvas* shown = nullptr;
+             for (engine::Canvas* c : main.FindObjectsOfType<engine::Canvas>()) {
+                 if (c->IsRoot() && c->IsOverlay() && c->IsVisibleInTree() &&
+                     c->transform().ChildCount() > 0) {
+                     shown = c;
+                     break;
+                 }
+             }
+             ASSERT_NE(shown, nullptr);
+             engine::RectTransform::Of(shown->transform().GetChild(0)->gameObject())
+                 .SetAnchoredPosition({std::nanf(""), 0.0f});
+             engine::Screen::SetSize(540, 960);
+         }},
     };
     return cases;
 }
@@ -128,4 +215,4 @@ TEST_P(MonkeyBreach, StopsTheRunNamingTheInvariant) {
     EXPECT_TRUE(Logged(std::string("Invariant broken: ") + c.name)) << engine::Application::QuitReason();
 }
 
-INSTANTIATE_TEST_SUITE_P(Invariants, MonkeyBreach, testing::Range(0, 7));
+INSTANTIATE_TEST_SUITE_P(Invariants, MonkeyBreach, testing::Range(0, 8));

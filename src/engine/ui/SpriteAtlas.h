@@ -2,9 +2,12 @@
 
 #include "engine/ui/Sprite.h"
 
+#include <deque>
 #include <memory>
+#include <optional>
 #include <string>
 #include <unordered_map>
+#include <unordered_set>
 #include <vector>
 
 namespace engine {
@@ -19,10 +22,15 @@ namespace engine {
 // - Its edge pixels are repeated into a border around it, so neither linear filtering nor the
 //   first mip levels blend a neighbour in.
 // - Cells fill a page row by row; a page grows a row at a time up to its row limit, then a new
-//   page starts. Memory is one cell per picture added, never for pictures not asked for.
+//   page starts.
+// - A cell belongs to its picture while any copy of the picture's sprite lives. Once the last
+//   copy goes, the cell keeps the picture (found again without decoding) until a picture not in
+//   the atlas needs a place: it then takes the cell let go longest ago. So the cells made are
+//   the most pictures held at one time (a page of the browser, not every picture ever shown),
+//   and memory stays flat however many pictures come and go.
 //
-// Main thread only (pages are textures). Sprites stay valid for the atlas's lifetime and after
-// (they share the page).
+// Main thread only (pages are textures; sprites are let go on the main thread). Sprites stay
+// valid for the atlas's lifetime and after (they share the page).
 class SpriteAtlas {
 public:
     struct Options {
@@ -34,22 +42,49 @@ public:
 
     SpriteAtlas() : SpriteAtlas(Options{}) {}
     explicit SpriteAtlas(Options options);
+    SpriteAtlas(const SpriteAtlas&) = delete;
+    SpriteAtlas& operator=(const SpriteAtlas&) = delete;
 
-    // The sprite of `key`; added from `source` the first time. A null or empty source is
-    // remembered as missing: an empty sprite (the image draws its plain colour).
+    // The sprite of `key`; added from `source` when the atlas does not hold it. A null or empty
+    // source is remembered as missing: an empty sprite (the image draws its plain colour).
     Sprite Add(const std::string& key, const Texture* source);
-    // The sprite added under `key`, or null when nothing was added under it yet.
-    const Sprite* Find(const std::string& key) const;
+    // The sprite of `key` while the atlas still has its picture (or knows it missing), else
+    // nothing.
+    std::optional<Sprite> Find(const std::string& key);
 
-    size_t Count() const { return _sprites.size(); }
+    // Keys whose picture the atlas has (held or kept), missing ones included.
+    size_t Count() const { return _cellOf.size() + _missing.size(); }
     size_t PageCount() const { return _pages.size(); }
+    // Cells made so far, and those a sprite holds now.
+    size_t CellCount() const { return _cells.size(); }
+    size_t HeldCount() const;
     const Options& GetOptions() const { return _options; }
 
 private:
+    struct Cell {
+        size_t page = 0;
+        int x0 = 0, y0 = 0; // the picture's top-left corner in the page (inside the border)
+        int w = 0, h = 0;
+        std::string key;               // empty while the cell has no picture
+        std::weak_ptr<Texture> holder; // the page as the picture's sprites hold it
+    };
+    // Cells let go, longest ago first; shared with the sprites' release so that a sprite can
+    // outlive the atlas.
+    struct Released {
+        std::deque<size_t> cells;
+    };
+
+    Sprite Hold(size_t cell);
+    // A cell for a picture not in the atlas: the one let go longest ago, or a new one.
+    size_t PlaceFor();
+
     Options _options;
     std::vector<std::shared_ptr<Texture>> _pages;
     int _cellsInLastPage = 0;
-    std::unordered_map<std::string, Sprite> _sprites;
+    std::vector<Cell> _cells;
+    std::unordered_map<std::string, size_t> _cellOf;
+    std::unordered_set<std::string> _missing;
+    std::shared_ptr<Released> _released = std::make_shared<Released>();
 };
 
 } // namespace engine

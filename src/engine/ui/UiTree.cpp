@@ -42,20 +42,41 @@ glm::mat4 PlainLocalMatrix(const Transform& t) {
 
 } // namespace
 
-UiTree::CanvasEntry& UiTree::NewEntry() {
+UiTree::CanvasEntry& UiTree::NewEntry(Canvas* canvas) {
     CanvasEntry& e = _canvases.emplace_back();
-    if (!_spare.empty()) {
-        e.elements = std::move(_spare.back()); // keeps last frame's capacity
-        _spare.pop_back();
+    e.canvas = canvas;
+    // The canvas's own list of the last pass, with its capacity: a list handed from canvas to
+    // canvas would in time leave every list as long as the longest.
+    const auto spare =
+        std::find_if(_spare.begin(), _spare.end(), [&](const auto& s) { return s.first == canvas; });
+    if (spare != _spare.end()) {
+        e.elements = std::move(spare->second);
         e.elements.clear();
+        if (spare != _spare.end() - 1) {
+            *spare = std::move(_spare.back());
+        }
+        _spare.pop_back();
     }
     e.sequence = static_cast<int>(_canvases.size() - 1);
     return e;
 }
 
+size_t UiTree::ElementCapacity() const {
+    size_t n = 0;
+    for (const CanvasEntry& e : _canvases) {
+        n += e.elements.capacity();
+    }
+    for (const auto& [canvas, elements] : _spare) {
+        n += elements.capacity();
+    }
+    return n;
+}
+
 void UiTree::Build(Scene& scene, glm::vec2 screenSize) {
+    // Lists of canvases not drawn in the last pass go: memory follows what is shown.
+    _spare.clear();
     for (CanvasEntry& e : _canvases) {
-        _spare.push_back(std::move(e.elements));
+        _spare.emplace_back(e.canvas, std::move(e.elements));
     }
     _canvases.clear();
     std::vector<Canvas*> roots;
@@ -86,8 +107,7 @@ void UiTree::Build(Scene& scene, glm::vec2 screenSize) {
         state.alpha = above.alpha;
         state.blocksRaycasts = above.blocksRaycasts;
         state.clipped = false;
-        CanvasEntry& entry = NewEntry();
-        entry.canvas = canvas;
+        CanvasEntry& entry = NewEntry(canvas);
         entry.root = canvas;
         Visit(canvas->gameObject(), state, _canvases.size() - 1, true);
     }
@@ -122,8 +142,7 @@ void UiTree::Visit(GameObject& object, const State& parent, size_t entry, bool i
             return;
         }
         Canvas* root = _canvases[entry].root;
-        CanvasEntry& e = NewEntry();
-        e.canvas = siblings.canvas;
+        CanvasEntry& e = NewEntry(siblings.canvas);
         e.root = root;
         entry = _canvases.size() - 1;
     }

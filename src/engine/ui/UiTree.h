@@ -5,6 +5,7 @@
 #include <glm/mat4x4.hpp>
 #include <glm/vec2.hpp>
 
+#include <utility>
 #include <vector>
 
 namespace engine {
@@ -43,6 +44,8 @@ public:
     // each kind in ascending sortOrder, then hierarchy order.
     void Build(Scene& scene, glm::vec2 screenSize);
     const std::vector<CanvasEntry>& Canvases() const { return _canvases; }
+    // Elements the kept lists have room for (memory held between passes).
+    size_t ElementCapacity() const;
 
 private:
     struct State {
@@ -55,10 +58,10 @@ private:
         Rect clip;
     };
     void Visit(GameObject& object, const State& parent, size_t entry, bool isCanvasRoot);
-    CanvasEntry& NewEntry();
+    CanvasEntry& NewEntry(Canvas* canvas);
 
     std::vector<CanvasEntry> _canvases;
-    std::vector<std::vector<Element>> _spare;
+    std::vector<std::pair<Canvas*, std::vector<Element>>> _spare; // the last pass's lists, by canvas
 };
 
 } // namespace engine
