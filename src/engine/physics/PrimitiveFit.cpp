@@ -6,6 +6,7 @@
 #include <algorithm>
 #include <cmath>
 #include <map>
+#include <utility>
 
 namespace engine {
 
@@ -26,6 +27,17 @@ float DiscDistance(const glm::vec3& p, int axis, float r) {
     return std::sqrt(out * out + h * h);
 }
 
+// The axis-aligned bounds of `points` (not empty): the smallest and the largest corner.
+std::pair<glm::vec3, glm::vec3> BoundsOf(const std::vector<glm::vec3>& points) {
+    glm::vec3 mn = points[0];
+    glm::vec3 mx = points[0];
+    for (const glm::vec3& p : points) {
+        mn = glm::min(mn, p);
+        mx = glm::max(mx, p);
+    }
+    return {mn, mx};
+}
+
 } // namespace
 
 PrimitiveFit::Result PrimitiveFit::Find(const std::vector<glm::vec3>& points, float tolerance) {
@@ -33,12 +45,7 @@ PrimitiveFit::Result PrimitiveFit::Find(const std::vector<glm::vec3>& points, fl
     if (points.size() < 4) {
         return result;
     }
-    glm::vec3 mn = points[0];
-    glm::vec3 mx = points[0];
-    for (const glm::vec3& p : points) {
-        mn = glm::min(mn, p);
-        mx = glm::max(mx, p);
-    }
+    const auto [mn, mx] = BoundsOf(points);
     const glm::vec3 centre = (mn + mx) * 0.5f;
     const glm::vec3 half = (mx - mn) * 0.5f;
     const float size = std::max({half.x, half.y, half.z});
@@ -174,12 +181,7 @@ PrimitiveFit::Result PrimitiveFit::FindTorus(const std::vector<glm::vec3>& verti
     if (vertices.size() < 12) {
         return result;
     }
-    glm::vec3 mn = vertices[0];
-    glm::vec3 mx = vertices[0];
-    for (const glm::vec3& p : vertices) {
-        mn = glm::min(mn, p);
-        mx = glm::max(mx, p);
-    }
+    const auto [mn, mx] = BoundsOf(vertices);
     const glm::vec3 centre = (mn + mx) * 0.5f;
     const glm::vec3 half = (mx - mn) * 0.5f;
     int axis = 0;
