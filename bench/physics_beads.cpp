@@ -33,19 +33,17 @@
 //
 // Run: taskset -c 12 build/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
 //
-// Measured on the development machine (one core, heavily shared: load 35-50 on 15 cores, so
-// the timings carry 20-40% noise; two runs each):
-//   moving 1.0-1.5 ms for every shape (the donut 1.0-1.4 as a ring, was 2.3-3.8 as a swept disc;
-//   the dice 1.4-2.9); worst step 3.2-6 ms; at rest 0.014-0.04 ms; 95% asleep after 2.8-3.6 s;
-//   none through the floor or out of the walls; settled heaps 0.015 ms (600) and 0.06-0.1 ms
-//   (2,400, slowest 0.09-0.25 ms). Sinking: 1-4 mm for every hull (was 8-12 mm for the sharp
-//   ones, whose corners stood out of the shrunk and rounded hull), but the dice 15.9 mm and the
-//   donut 13.9 mm (16.7 as a swept disc). Missed: the worst step (the first steps of the window,
-//   while all 600 beads are awake with about 2,600 pairs), the dice's moving step, the dice and
-//   donut sinking, and the wake test: 13-43 beads move more than 5 cm. The woken heap slumps as
-//   a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a heap put to sleep by
-//   Bullet's own island rule does the same: the fully moving heap does not hold the shape it
-//   rested in, so resting bodies are not the only cause.
+// Measured on the development machine with everything in place (the ring for the donut, the
+// hull pair algorithm with its warm-started GJK), quiet (load ~2), two runs on two cores at once:
+//   moving 0.39-1.29 ms for every shape (the dice the slowest); worst step 1.76-2.89 ms (the donut
+//   the slowest); at rest 0.015-0.029 ms; 95% asleep after 2.70-3.52 s; none through the floor or
+//   out of the walls; settled 2,400 beads 0.065-0.094 ms (slowest 0.14-0.31 ms). Under load ~30
+//   the worst step reaches 3.0-4.1 ms for heart, diamondg, diamondb and the donut. Sinking: 1-4.5 mm
+//   for every hull, but the dice 15.9 mm and the donut 13.9 mm (16.7 as a swept disc). Missed: the
+//   dice and donut sinking, and the wake test: 13-43 beads move more than 5 cm, 200-320 more than
+//   1 cm. The woken heap slumps as a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a
+//   heap put to sleep by Bullet's own island rule does the same: the fully moving heap does not
+//   hold the shape it rested in, so resting bodies are not the only cause.
 // Why the dice and the donut sink more than the hulls: they do not, their colliders fit closer.
 // The box is the dice's bounds and the ring the donut's tube, while a covering hull stands up to
 // 15 mm proud of its mesh (alone, diamond B rests 13-15 mm above the floor, the dice's hull 5).
