@@ -45,6 +45,7 @@ using Scene_ = testing_support::SceneTest;
 } // namespace
 
 TEST_F(Scene_, RunsAFrameInItsFixedOrder) {
+    g_order.clear(); // other tests of this file leave their probes' calls in it
     scene->AddSystem<ProbeSystem>();
     Probe& p = scene->CreateGameObject("P").AddComponent<Probe>();
     p.StartRoutine(p.Waits());
