@@ -24,6 +24,12 @@ else
   flags=(-DCMAKE_BUILD_TYPE=RelWithDebInfo)
 fi
 
+# Where the machine has a compiler cache, the build from scratch reuses what an identical compile
+# already produced (the same objects, only sooner).
+if command -v ccache >/dev/null 2>&1; then
+  flags+=(-DCMAKE_C_COMPILER_LAUNCHER=ccache -DCMAKE_CXX_COMPILER_LAUNCHER=ccache)
+fi
+
 rm -rf "$dir"
 cmake -S . -B "$dir" -G Ninja -DBEADLOOM_WERROR=ON "${flags[@]}"
 cmake --build "$dir" -j "$jobs"
