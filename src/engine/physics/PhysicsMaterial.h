@@ -2,9 +2,9 @@
 
 namespace engine {
 
-// Surface properties of a collider. Where two surfaces touch, the friction and rolling friction
-// used are the products of both sides' values and the restitution is the product of both
-// restitutions (Bullet's rule).
+// Surface properties of a collider. Where two surfaces touch (Bullet's rules), the friction is
+// the product of both frictions, the restitution the product of both restitutions, and the
+// rolling and spinning frictions each side's value times the other side's friction, summed.
 struct PhysicsMaterial {
     // Coulomb friction coefficient (0 = ice). High by default: beads (the game's only moving
     // bodies) settle much sooner on rough surfaces.

@@ -189,6 +189,8 @@ PhysicsWorld::Settings PhysicsWorld::BulletDefaults() {
     s.extraAngularDamping = 0.0f;
     s.linearSlop = 0.0f;
     s.frictionAnchors = false;
+    s.contactErp = 0.2f;
+    s.splitImpulseThreshold = -0.04f;
     return s;
 }
 
@@ -224,7 +226,15 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.restAngularSpeed = 2.0f;
     s.restDelay = 0.15f;
     s.restWakeImpulse = 1.0f;
-    s.restMaxPenetration = 0.02f;
+    // A landing heap presses the flat beads under it 60-120 mm into the floor. 60% of an overlap
+    // goes per step (Bullet's 20% left dice and donuts 14-16 mm deep when they came to rest);
+    // overlaps deeper than 1 cm by the split pass, which adds no velocity, so nothing is thrown
+    // up; shallower ones by the contact's velocity, which has friction (the split pass has none:
+    // with every overlap there, stacked boxes slide apart sideways). A body rests only once it is
+    // within 5 mm of the floor and of what it touches.
+    s.contactErp = 0.6f;
+    s.splitImpulseThreshold = -0.01f;
+    s.restMaxPenetration = 0.005f;
     return s;
 }
 
@@ -262,6 +272,8 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     info.m_numIterations = std::max(1, _settings.solverIterations);
     info.m_splitImpulse = _settings.splitImpulse ? 1 : 0;
     info.m_linearSlop = _settings.linearSlop;
+    info.m_erp2 = _settings.contactErp;
+    info.m_splitImpulsePenetrationThreshold = _settings.splitImpulseThreshold;
     if (_settings.frictionAnchors) {
         info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
                              SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
@@ -841,6 +853,40 @@ void PhysicsWorld::RecordDisturbance(const Rigidbody& b) {
 
 namespace {
 
+// The least extent of an object's convex shape (or of its compound's convex children) along a
+// direction, in world units: its lowest point when the direction is up.
+float LowestAlong(const btCollisionObject& o, const btVector3& direction) {
+    const btTransform& t = o.getWorldTransform();
+    const auto lowest = [&](const btCollisionShape& shape, const btTransform& pose) {
+        if (!shape.isConvex()) {
+            return BT_LARGE_FLOAT;
+        }
+        if (shape.getShapeType() == CUSTOM_CONVEX_SHAPE_TYPE) {
+            if (const auto* ring = dynamic_cast<const TorusShape*>(&shape)) {
+                // A ring touches with the spheres at its corners, not with its round outline.
+                btScalar least = BT_LARGE_FLOAT;
+                for (const btVector3& centre : ring->Samples()) {
+                    least = std::min(least, (pose * centre).dot(direction));
+                }
+                return least - ring->TubeRadius();
+            }
+        }
+        const btVector3 local = -direction * pose.getBasis();
+        const btVector3 v = pose * static_cast<const btConvexShape&>(shape).localGetSupportingVertex(local);
+        return v.dot(direction);
+    };
+    const btCollisionShape* shape = o.getCollisionShape();
+    if (!shape->isCompound()) {
+        return lowest(*shape, t);
+    }
+    const auto& compound = static_cast<const btCompoundShape&>(*shape);
+    btScalar least = BT_LARGE_FLOAT;
+    for (int i = 0; i < compound.getNumChildShapes(); ++i) {
+        least = std::min(least, lowest(*compound.getChildShape(i), t * compound.getChildTransform(i)));
+    }
+    return least;
+}
+
 Rigidbody* FrozenBody(const btCollisionObject* o) {
     if (o->getUserIndex() != kBodyTag) {
         return nullptr;
@@ -895,9 +941,15 @@ void PhysicsWorld::ScanContacts() {
         if (!o0->hasContactResponse() || !o1->hasContactResponse()) {
             continue;
         }
+        // The points were found before the step moved the bodies; a body is judged where it
+        // is now (its contact's two points as they lie after the step), or as it was, if deeper.
+        const btTransform& t0 = o0->getWorldTransform();
+        const btTransform& t1 = o1->getWorldTransform();
         float deepest = 0.0f;
         for (int k = 0; k < contacts; ++k) {
-            deepest = std::min(deepest, m->getContactPoint(k).getDistance());
+            const btManifoldPoint& p = m->getContactPoint(k);
+            const float now = (t0 * p.m_localPointA - t1 * p.m_localPointB).dot(p.m_normalWorldOnB);
+            deepest = std::min(deepest, std::min(p.getDistance(), now));
         }
         for (int side = 0; side < 2; ++side) {
             const btCollisionObject* self = side == 0 ? o0 : o1;
@@ -908,6 +960,20 @@ void PhysicsWorld::ScanContacts() {
             auto* b = static_cast<Rigidbody*>(self->getUserPointer());
             b->_touching = true;
             b->_penetration = std::min(b->_penetration, deepest);
+            if (other->getUserIndex() == kStandaloneTag && other->isStaticObject()) {
+                // How deep it is in what lies below it (the floor) now: the contact points are
+                // where the body was before the step; its lowest point along the contact's
+                // normal is where it is, however it turned.
+                for (int k = 0; k < contacts; ++k) {
+                    const btManifoldPoint& p = m->getContactPoint(k);
+                    const btVector3 n = side == 0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+                    if (n.y() > kSupportNormal) {
+                        const btVector3& surface = side == 0 ? p.m_positionWorldOnB : p.m_positionWorldOnA;
+                        b->_penetration = std::min(b->_penetration, LowestAlong(*self, n) - surface.dot(n));
+                        break;
+                    }
+                }
+            }
             // Held up by what cannot move away: a contact with a static collider or a resting
             // body that pushes it upwards (the normal points from body 1 to body 0).
             for (int k = 0; k < contacts && !b->_supported && other->isStaticObject(); ++k) {

@@ -94,6 +94,12 @@ public:
         float extraAngularDamping = 0.0f;
         // Overlap (units) left uncorrected by the solver; 0 pushes every overlap apart.
         float linearSlop = 0.0f;
+        // Fraction of a contact's overlap removed per step.
+        float contactErp = 0.2f;
+        // Overlaps deeper than this (units, negative) are pushed apart by the split pass, which
+        // moves the bodies without giving them velocity; shallower ones by a bias on the contact's
+        // velocity, which they keep. 0 sends every overlap to the split pass.
+        float splitImpulseThreshold = -0.04f;
         // Static friction that holds: each contact keeps the point where it first touched while
         // its friction stays inside the friction cone, and the solver pulls the surfaces back to
         // it (Bullet's friction anchors), with friction along two fixed directions per contact
