@@ -419,6 +419,45 @@ TEST_F(PhysicsWorld_, ASettledHeapKeepsNoContactPairsAndWakesWhereItLay) {
     }
 }
 
+// Flat bodies under a landing pile are pressed into the floor; none may be put to rest there
+// (a bead lying sunk in the floor), whether it is a box, a hull or a ring.
+TEST_F(PhysicsWorld_, BodiesPressedIntoTheFloorByALandingPileRestOnlyOnceTheyAreOut) {
+    Floor();
+    std::vector<GameObject*> flat;
+    for (int i = 0; i < 3; ++i) {
+        GameObject& coin = scene->CreateGameObject("Coin");
+        coin.transform().SetPosition({static_cast<float>(i) * 0.6f, 0.05f, 0});
+        coin.AddComponent<Rigidbody>();
+        coin.AddComponent<BoxCollider>().SetSize({0.5f, 0.1f, 0.5f});
+        flat.push_back(&coin);
+    }
+    for (int layer = 0; layer < 30; ++layer) {
+        for (int i = 0; i < 3; ++i) {
+            GameObject& go = scene->CreateGameObject("Falling");
+            go.transform().SetPosition(
+                {static_cast<float>(i) * 0.6f, 5.0f + 0.55f * static_cast<float>(layer), 0});
+            go.transform().SetEulerAngles({0, 15.0f * static_cast<float>(layer), 0});
+            go.AddComponent<Rigidbody>();
+            go.AddComponent<BoxCollider>().SetSize({0.5f, 0.5f, 0.5f});
+        }
+    }
+    StepSeconds(6.0);
+    for (GameObject* coin : flat) {
+        const Rigidbody& body = *coin->GetComponent<Rigidbody>();
+        EXPECT_TRUE(body.IsSleeping());
+        // Lying flat or tipped: its lowest corner.
+        float lowest = 1e9f;
+        for (float x : {-0.25f, 0.25f}) {
+            for (float y : {-0.05f, 0.05f}) {
+                for (float z : {-0.25f, 0.25f}) {
+                    lowest = std::min(lowest, coin->transform().TransformPoint({x, y, z}).y);
+                }
+            }
+        }
+        EXPECT_GT(lowest, -0.005f) << coin->transform().Position().x;
+    }
+}
+
 TEST_F(PhysicsWorld_, ColliderLeavingATriggerByDisableOrDestroyEndsItsPairCleanly) {
     Floor();
     GameObject& zone = scene->CreateGameObject("Zone");

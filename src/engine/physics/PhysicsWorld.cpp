@@ -41,6 +41,8 @@ constexpr float kTriggerTouchDistance = 0.0f;
 // cosine of 70 degrees from the vertical) and the surfaces are at most this far apart.
 constexpr float kSupportNormal = 0.34f;
 constexpr float kSupportDistance = 0.005f;
+// Seconds a body sunk into the floor is kept from sleeping with its group while it climbs out.
+constexpr float kMaxSunkAwake = 1.0f;
 
 bool SameMatrix(const glm::mat4& a, const glm::mat4& b) {
     return std::memcmp(&a, &b, sizeof(glm::mat4)) == 0;
@@ -569,6 +571,7 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
 
     b._frozen = false;
     b._stillTime = 0.0f;
+    b._sunkTime = 0.0f;
     b.ApplyDynamics();
     if (_settings.frictionAnchors) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
@@ -779,6 +782,13 @@ void PhysicsWorld::WriteBack(float dt) {
                 }
             } else {
                 b->_stillTime = 0.0f;
+                // Nor does it fall asleep with its touching group until it is out of the floor,
+                // unless it has spent longer in it than a landing takes (jammed in by its
+                // neighbours) since it last rested.
+                if (b->_sunk < -_settings.restMaxPenetration && b->_sunkTime < kMaxSunkAwake) {
+                    b->_sunkTime += dt;
+                    rb.setDeactivationTime(0.0f);
+                }
             }
         }
     }
@@ -925,6 +935,7 @@ void PhysicsWorld::ScanContacts() {
     // whether something holds it up, and which resting bodies were struck.
     for (Rigidbody* b : _bodies) {
         b->_penetration = 0.0f;
+        b->_sunk = 0.0f;
         b->_supported = false;
         b->_touching = false;
     }
@@ -969,7 +980,9 @@ void PhysicsWorld::ScanContacts() {
                     const btVector3 n = side == 0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
                     if (n.y() > kSupportNormal) {
                         const btVector3& surface = side == 0 ? p.m_positionWorldOnB : p.m_positionWorldOnA;
-                        b->_penetration = std::min(b->_penetration, LowestAlong(*self, n) - surface.dot(n));
+                        const float now = LowestAlong(*self, n) - surface.dot(n);
+                        b->_sunk = std::min(b->_sunk, std::min(p.getDistance(), now));
+                        b->_penetration = std::min(b->_penetration, b->_sunk);
                         break;
                     }
                 }

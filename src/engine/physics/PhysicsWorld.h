@@ -113,16 +113,17 @@ public:
         // It wakes when a trigger or moving kinematic body touches it, a moving body strikes it
         // with more than `restWakeImpulse` per unit of its mass or presses into it deeper than
         // `restMaxPenetration`, a body below it moves or leaves, or the game moves it or sets its
-        // velocity. Bodies that never rest on their own (moving, or sunk too deep) still sleep
-        // with their touching group; they too wake when a body below them moves or leaves, or a
-        // static collider they touch moves or goes away.
+        // velocity. Bodies that never rest on their own (moving, or sunk too deep into another body) still
+        // sleep with their touching group; they too wake when a body below them moves or leaves, or a static
+        // collider they touch moves or goes away.
         bool restPerBody = false;
         float restLinearSpeed = 0.1f;
         float restAngularSpeed = 0.5f;
         float restDelay = 0.3f;
         float restWakeImpulse = 1.0f;
         // A body overlapping something by more than this (units) keeps moving out first: it is
-        // never held at rest while sunk into the floor or another body.
+        // never held at rest while sunk into the floor or another body, nor, while sunk into the
+        // floor, put to sleep with its touching group.
         float restMaxPenetration = 0.01f;
     };
 

@@ -96,6 +96,8 @@ private:
     bool _frozen = false;
     float _stillTime = 0.0f;   // seconds below the rest speeds
     float _penetration = 0.0f; // deepest contact of the last step (negative: overlap)
+    float _sunk = 0.0f;        // how deep it is in a static collider below it (negative)
+    float _sunkTime = 0.0f;    // seconds it has been sunk deeper than a body may rest
     bool _supported = false;   // held up by a static collider or a resting body in the last step
     bool _touching = false;    // in contact with any solid in the last step
 
