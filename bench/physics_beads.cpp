@@ -34,17 +34,42 @@
 // Run: taskset -c 12 build/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
 //
 // Measured on the development machine with everything in place (the ring for the donut, the
-// hull pair algorithm with its warm-started GJK), quiet (load ~2), two runs on two cores at once:
-//   moving 0.39-1.29 ms for every shape (the dice the slowest); worst step 1.76-2.89 ms (the donut
-//   the slowest); at rest 0.015-0.029 ms; 95% asleep after 2.70-3.52 s; none through the floor or
-//   out of the walls; settled 2,400 beads 0.065-0.094 ms (slowest 0.14-0.31 ms). Under load ~30
-//   the worst step reaches 3.0-4.1 ms for heart, diamondg, diamondb and the donut. Sinking: 1-4.5 mm
-//   for every hull, but the dice 15.9 mm and the donut 13.9 mm (16.7 as a swept disc). Missed: the
-//   dice and donut sinking, and the wake test: 13-43 beads move more than 5 cm, 200-320 more than
-//   1 cm. The woken heap slumps as a whole (13 beads past 1 cm after 0.1 s, 200 after 0.5 s), and a
-//   heap put to sleep by Bullet's own island rule does the same: the fully moving heap does not
-//   hold the shape it rested in, so resting bodies are not the only cause.
-// Why the dice and the donut sink more than the hulls: they do not, their colliders fit closer.
+// hull pair algorithm with its warm-started GJK, overlaps out at 60% a step, rest only out of the
+// floor), figures that do not depend on timing (the drop is seeded, play is deterministic):
+//   sink 3.9 mm for the dice, 4.6 the donut, 1.1 the ball and the heart, 0.1 or less for the rest
+//   (gaps of 5.6 and 9.2 mm under the capsule and diamond B heaps: their hulls stand proud of their
+//   meshes); 95% asleep after 2.76-3.50 s; none through the floor or out of the walls; all 2,400
+//   beads of the settled heap asleep. Dropped with four other seeds of the tilts (1-4), every
+//   shape sinks 4.9 mm at most and is 95% asleep within 3.64 s.
+//   Timings on a loaded machine (min of four runs of each build on one core, interleaved with the
+//   previous build, whose own figures in brackets show the load): moving 0.62-1.53 ms [0.49-1.61],
+//   worst 2.2-4.2 ms [2.1-3.9], at rest 0.018-0.107 ms (the donut the most) [0.018-0.032], settled
+//   2,400 0.082-0.125 ms [0.080-0.113]. On the quiet machine of the round before, the previous
+//   build measured moving 0.39-1.29, worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
+//   Missed: the wake test. Woken at 20 s, 161-324 beads move more than 1 cm and 13-29 more than
+//   5 cm (from 200-320 and 13-43); woken alone, 20-161 (from 36-155).
+// Sinking, fifth round. The landing presses the flat beads under the heap 60-120 mm into the
+// floor; they climbed out at Bullet's 20% of the overlap a step and were put to rest (or fell
+// asleep with their group) while still 11-16 mm deep, judged by contact points found before the
+// step that moved them (a die tipping over, a ring turning, is deeper after the step than its
+// points say: a die moving at 0.3 units/s was frozen 8.6 mm deep). Now: 60% a step (contactErp),
+// overlaps deeper than 1 cm through the split pass (splitImpulseThreshold; with every overlap
+// there the donut heap jittered and a woken stack of boxes slid 10 mm sideways, the split pass
+// has no friction), rest only within 5 mm (restMaxPenetration), the depth in the floor taken from
+// the collider's lowest point after the step (the ring's corner spheres for a ring; its round
+// outline stands up to 9 mm below a faceted ring) and other contacts judged with their points
+// moved with the bodies, and a body sunk into the floor kept from its group's sleep for up to a
+// second. Tried on the way (deterministic figures): rolling friction 0.005 on the beads (sinking
+// 4.2-4.7 mm, 95% asleep sooner, woken heaps a little better) but the solver's rolling
+// constraints double the capsule's moving step and put the dice over 1.5 ms; rest only in a step
+// slower than 0.1 units/s (sinking as good, but more beads sleep in their groups, keeping 766
+// contact pairs in the settled ball heap, and the ball 95% asleep only after 3.9-4.0 s);
+// friction anchors with rolling friction for the whole heap simulated without rest (the heap
+// still moves: 100 beads over 1 cm in its fifth second and 1-10 in every second after that, up
+// to 20 s; no setting tried holds a heap of 600 beads of this solver still, so no rest rule that
+// freezes the heap by 4 s can pass the wake test).
+// Rounds before (figures of their own builds):
+// Why the dice and the donut sank more than the hulls: they did not, their colliders fit closer.
 // The box is the dice's bounds and the ring the donut's tube, while a covering hull stands up to
 // 15 mm proud of its mesh (alone, diamond B rests 13-15 mm above the floor, the dice's hull 5).
 // Measured on the colliders themselves, the hulls sink as deep at 20 s: heart 10 mm, diamond B
