@@ -3,6 +3,7 @@
 #include "engine/Resources.h"
 #include "engine/render/Mesh.h"
 
+#include <glm/geometric.hpp>
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -54,7 +55,9 @@ TEST(ConvexHullBuilder, CoveringHullKeepsSharpCornersWithinTheMargin) {
 }
 
 // Every shipped bead model, at the physics world's margin and point budget: no render vertex
-// stands out of its collision hull (it would show sunk into the floor).
+// stands out of its collision hull (it would show sunk into the floor), and the hull rounded by
+// the margin it was fitted to stands out of the mesh nowhere along the axes (a bead lying on a
+// face would hover: most models are shrunk by less than the margin asked for).
 TEST(ConvexHullBuilder, ShippedBeadHullsCoverTheirMeshes) {
     engine::Resources::SetRoot(BEADLOOM_ASSETS_DIR);
     for (const char* model : {"BeadsBall", "BeadsCapsule", "BeadsDice", "BeadsDonut", "BeadsHeart",
@@ -62,9 +65,30 @@ TEST(ConvexHullBuilder, ShippedBeadHullsCoverTheirMeshes) {
         SCOPED_TRACE(model);
         const std::vector<glm::vec3> points = PointsOf(model);
         ASSERT_GE(points.size(), 4u);
-        const std::vector<glm::vec3> hull = ConvexHullBuilder::BuildCovering(points, kMargin, 42);
+        float margin = -1.0f;
+        const std::vector<glm::vec3> hull = ConvexHullBuilder::BuildCovering(points, kMargin, 42, &margin);
         ASSERT_GE(hull.size(), 4u);
         EXPECT_LE(hull.size(), 42u);
-        EXPECT_LT(WorstProtrusion(hull, points), 0.0005f);
+        EXPECT_GT(margin, 0.0f);
+        EXPECT_LE(margin, kMargin);
+        EXPECT_LT(WorstProtrusion(hull, points) + kMargin - margin, 0.0005f);
+        for (int axis = 0; axis < 3; ++axis) {
+            for (float sign : {-1.0f, 1.0f}) {
+                glm::vec3 d(0.0f);
+                d[axis] = sign;
+                float mesh = -1e9f;
+                float rounded = -1e9f;
+                for (const glm::vec3& p : points) {
+                    mesh = std::max(mesh, glm::dot(p, d));
+                }
+                for (const glm::vec3& p : hull) {
+                    rounded = std::max(rounded, glm::dot(p, d) + margin);
+                }
+                // What stands out is the covering of sharp corners (a point within the margin
+                // of each corner), up to 9 mm for the shipped models; rounded by the margin
+                // asked for instead of the one they were shrunk by, they stood out 8-23 mm.
+                EXPECT_LT(rounded - mesh, 0.01f) << "axis " << axis << " sign " << sign;
+            }
+        }
     }
 }

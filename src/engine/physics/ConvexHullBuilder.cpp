@@ -54,13 +54,19 @@ std::vector<Plane> HullPlanes(const std::vector<glm::vec3>& points) {
 } // namespace
 
 std::vector<glm::vec3> ConvexHullBuilder::Build(const std::vector<glm::vec3>& points, float shrink,
-                                                int maxVertices) {
+                                                int maxVertices, float* applied) {
+    if (applied != nullptr) {
+        *applied = 0.0f;
+    }
     if (points.size() < 4 || maxVertices < 4) {
         return {};
     }
     btConvexHullComputer hull;
-    hull.compute(&points[0].x, static_cast<int>(sizeof(glm::vec3)), static_cast<int>(points.size()),
-                 std::max(0.0f, shrink), 0.25f);
+    const btScalar used = hull.compute(&points[0].x, static_cast<int>(sizeof(glm::vec3)),
+                                       static_cast<int>(points.size()), std::max(0.0f, shrink), 0.25f);
+    if (applied != nullptr) {
+        *applied = std::max(0.0f, static_cast<float>(used));
+    }
     const int n = hull.vertices.size();
     if (n < 4) {
         return {};
@@ -187,8 +193,11 @@ float ConvexHullBuilder::Outside(const std::vector<glm::vec3>& hull, const glm::
 }
 
 std::vector<glm::vec3> ConvexHullBuilder::BuildCovering(const std::vector<glm::vec3>& points, float margin,
-                                                        int maxVertices) {
-    std::vector<glm::vec3> shrunk = Build(points, std::max(0.0f, margin), maxVertices);
+                                                        int maxVertices, float* applied) {
+    std::vector<glm::vec3> shrunk = Build(points, std::max(0.0f, margin), maxVertices, &margin);
+    if (applied != nullptr) {
+        *applied = margin;
+    }
     if (shrunk.empty() || !(margin > 0.0f)) {
         return shrunk;
     }

@@ -1353,11 +1353,12 @@ const PhysicsWorld::HullEntry* PhysicsWorld::EntryFor(const std::shared_ptr<Mesh
     for (const MeshVertex& v : vertices) {
         points.push_back(v.position);
     }
-    const float margin = std::max(0.0f, _settings.hullMargin);
-    // Shrunk by the margin, the hull with its margin matches the mesh (corners included).
+    float margin = std::max(0.0f, _settings.hullMargin);
+    // Shrunk by the margin, the hull with its margin matches the mesh (corners included); a flat
+    // hull is shrunk by less, and rounded by what it was shrunk by.
     const std::vector<glm::vec3> hullPoints =
         _settings.shrinkHullByMargin
-            ? ConvexHullBuilder::BuildCovering(points, margin, _settings.hullMaxVertices)
+            ? ConvexHullBuilder::BuildCovering(points, margin, _settings.hullMaxVertices, &margin)
             : ConvexHullBuilder::Build(points, 0.0f, _settings.hullMaxVertices);
     std::shared_ptr<btConvexHullShape> shape;
     PrimitiveFit::Result fit;
