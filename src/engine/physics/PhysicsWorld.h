@@ -69,7 +69,8 @@ public:
         // Bullet keeps this value per process: the world created last sets it.
         float sleepDelay = 2.0f;
         // Collision margin of mesh hulls, in world units; the hull is shrunk by it so the shape
-        // with its margin matches the mesh.
+        // with its margin matches the mesh (a flat hull is shrunk by less, at most a quarter of
+        // its inner radius, and takes that as its margin).
         float hullMargin = 0.04f;
         bool shrinkHullByMargin = true;
         // Upper bound on the points of a simplified mesh hull.
