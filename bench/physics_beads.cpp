@@ -35,12 +35,12 @@
 //
 // Measured on the development machine with everything in place (the ring for the donut, the
 // hull pair algorithm with its warm-started GJK, overlaps out at 60% a step, rest only out of the
-// floor), figures that do not depend on timing (the drop is seeded, play is deterministic):
-//   sink 3.9 mm for the dice, 4.6 the donut, 1.1 the ball and the heart, 0.1 or less for the rest
-//   (gaps of 5.6 and 9.2 mm under the capsule and diamond B heaps: their hulls stand proud of their
-//   meshes); 95% asleep after 2.76-3.50 s; none through the floor or out of the walls; all 2,400
-//   beads of the settled heap asleep. Dropped with four other seeds of the tilts (1-4), every
-//   shape sinks 4.9 mm at most and is 95% asleep within 3.64 s.
+// floor, hulls rounded by the margin they were shrunk by), figures that do not depend on timing
+// (the drop is seeded, play is deterministic):
+//   sink: dice 3.9 mm, donut 4.6, capsule 3.7, star 3.7, diamond B 2.9, diamond R 2.3, heart 1.2,
+//   ball 1.1, diamond G 0.5; 95% asleep after 2.76-3.50 s; none through the floor or out of the
+//   walls; all 2,400 beads of the settled heap asleep. Dropped with four other seeds of the tilts
+//   (1-4), every shape sinks 4.9 mm at most and is 95% asleep within 3.64 s.
 //   Timings on a loaded machine (min of four runs of each build on one core, interleaved with the
 //   previous build, whose own figures in brackets show the load): moving 0.62-1.53 ms [0.49-1.61],
 //   worst 2.2-4.2 ms [2.1-3.9], at rest 0.018-0.107 ms (the donut the most) [0.018-0.032], settled
@@ -48,6 +48,12 @@
 //   build measured moving 0.39-1.29, worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
 //   Missed: the wake test. Woken at 20 s, 161-324 beads move more than 1 cm and 13-29 more than
 //   5 cm (from 200-320 and 13-43); woken alone, 20-161 (from 36-155).
+// Hovering, fifth round: the hull builder clamps its shrink to a quarter of a hull's inner
+// radius, and the shapes were rounded by the full margin (0.04), so 8 of the 9 bead hulls stood
+// 8-23 mm proud of their meshes on every face (capsule 12, diamond B 19, star 20) and their heaps
+// lay on a cushion (gaps of 5.6 and 9.2 mm under the capsule and diamond B heaps, hidden for the
+// others by beads pressed into the floor). Each hull is now rounded by the shrink it got
+// (0.019-0.040; the ball keeps 0.04).
 // Sinking, fifth round. The landing presses the flat beads under the heap 60-120 mm into the
 // floor; they climbed out at Bullet's 20% of the overlap a step and were put to rest (or fell
 // asleep with their group) while still 11-16 mm deep, judged by contact points found before the
