@@ -954,10 +954,13 @@ void PhysicsWorld::ScanContacts() {
         }
         // The points were found before the step moved the bodies; a body is judged where it
         // is now (its contact's two points as they lie after the step), or as it was, if deeper.
+        // A body asleep with its group is not judged until it wakes (a settled heap keeps the
+        // contacts of its sleeping groups: they cost nothing here).
+        const bool judged = o0->isActive() || o1->isActive();
         const btTransform& t0 = o0->getWorldTransform();
         const btTransform& t1 = o1->getWorldTransform();
         float deepest = 0.0f;
-        for (int k = 0; k < contacts; ++k) {
+        for (int k = 0; judged && k < contacts; ++k) {
             const btManifoldPoint& p = m->getContactPoint(k);
             const float now = (t0 * p.m_localPointA - t1 * p.m_localPointB).dot(p.m_normalWorldOnB);
             deepest = std::min(deepest, std::min(p.getDistance(), now));
@@ -970,6 +973,9 @@ void PhysicsWorld::ScanContacts() {
             }
             auto* b = static_cast<Rigidbody*>(self->getUserPointer());
             b->_touching = true;
+            if (!self->isActive()) {
+                continue;
+            }
             b->_penetration = std::min(b->_penetration, deepest);
             if (other->getUserIndex() == kStandaloneTag && other->isStaticObject()) {
                 // How deep it is in what lies below it (the floor) now: the contact points are
