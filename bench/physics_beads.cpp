@@ -41,11 +41,13 @@
 //   ball 1.1, diamond G 0.5; 95% asleep after 2.76-3.50 s; none through the floor or out of the
 //   walls; all 2,400 beads of the settled heap asleep. Dropped with four other seeds of the tilts
 //   (1-4), every shape sinks 4.9 mm at most and is 95% asleep within 3.64 s.
-//   Timings on a loaded machine (min of four runs of each build on one core, interleaved with the
-//   previous build, whose own figures in brackets show the load): moving 0.62-1.53 ms [0.49-1.61],
-//   worst 2.2-4.2 ms [2.1-3.9], at rest 0.018-0.107 ms (the donut the most) [0.018-0.032], settled
-//   2,400 0.082-0.125 ms [0.080-0.113]. On the quiet machine of the round before, the previous
-//   build measured moving 0.39-1.29, worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
+//   Timings (min of three runs on one core, interleaved with the build before this round, whose
+//   figures are in brackets; the machine's host was busy, a figure moves by up to a third between
+//   such series): moving 0.53-1.37 ms [0.45-1.37] (donut 1.37 [1.01], capsule 0.76 [0.45],
+//   diamond R 0.95-1.28 [0.68]), worst 2.11-3.14 ms [2.03-2.90], at rest 0.016-0.103 ms (the donut
+//   the most) [0.017-0.031], settled 2,400 0.074-0.108 ms [0.073-0.098], its slowest step
+//   0.11-0.18 ms. On the quiet machine of the round before, that build measured moving 0.39-1.29,
+//   worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
 //   Missed: the wake test. Woken at 20 s, 161-324 beads move more than 1 cm and 13-29 more than
 //   5 cm (from 200-320 and 13-43); woken alone, 20-161 (from 36-155).
 // Hovering, fifth round: the hull builder clamps its shrink to a quarter of a hull's inner
