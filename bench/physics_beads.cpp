@@ -48,8 +48,8 @@
 //   the most) [0.017-0.031], settled 2,400 0.074-0.108 ms [0.073-0.098], its slowest step
 //   0.11-0.18 ms. On the quiet machine of the round before, that build measured moving 0.39-1.29,
 //   worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
-//   Missed: the wake test. Woken at 20 s, 161-324 beads move more than 1 cm and 13-29 more than
-//   5 cm (from 200-320 and 13-43); woken alone, 20-161 (from 36-155).
+//   Missed: the wake test. Woken at 20 s, 161-318 beads move more than 1 cm and 14-24 more than
+//   5 cm (from 200-320 and 13-43); woken alone, 20-149 (from 36-155).
 // Hovering, fifth round: the hull builder clamps its shrink to a quarter of a hull's inner
 // radius, and the shapes were rounded by the full margin (0.04), so 8 of the 9 bead hulls stood
 // 8-23 mm proud of their meshes on every face (capsule 12, diamond B 19, star 20) and their heaps
