@@ -18,27 +18,18 @@ class Letterbox : public testing_support::RealGameTest {};
 } // namespace
 
 TEST_F(Letterbox, AWideWindowPillarboxesThePortraitLayout) {
-    engine::WindowOptions options;
-    options.width = 1280;
-    options.height = 720;
-    options.offscreen = true;
     std::string why;
-    auto window = engine::Window::Create(options, &why);
-    if (!window) {
+    auto display = OpenOffscreen(1280, 720, &why);
+    if (!display) {
         GTEST_SKIP() << "no offscreen GL here: " << why;
     }
-    engine::GlRenderer renderer(window->Framebuffer());
+    engine::GlRenderer& renderer = *display->renderer;
     ASSERT_TRUE(renderer.IsReady());
-    engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
     EXPECT_EQ(engine::Screen::Height(), 720);
     EXPECT_EQ(engine::Screen::Width(), 405);
     EXPECT_EQ(engine::Screen::OffsetX(), (1280 - 405) / 2);
 
-    SceneServices services;
-    services.headless = false;
-    services.window = window.get();
-    services.renderer = &renderer;
-    StartGame(services);
+    StartGame(InDisplay(*display));
     for (int frame = 0; frame < 90; ++frame) {
         manager->RunFrame(1.0 / 60.0);
     }

@@ -21,21 +21,16 @@ class MonkeyResize : public testing_support::RealGameTest {};
 } // namespace
 
 TEST_F(MonkeyResize, ExtremeWindowSizesKeepTheGameLaidOutAndDrawing) {
-    engine::WindowOptions options;
-    options.offscreen = true;
     std::string why;
-    auto window = engine::Window::Create(options, &why);
-    if (!window) {
+    auto display = OpenOffscreen(0, 0, &why);
+    if (!display) {
         GTEST_SKIP() << "no offscreen GL here: " << why;
     }
-    engine::GlRenderer renderer(window->Framebuffer());
+    engine::Window* window = display->window.get();
+    engine::GlRenderer& renderer = *display->renderer;
     ASSERT_TRUE(renderer.IsReady());
-    engine::Screen::SetWindowSize(window->DrawableWidth(), window->DrawableHeight());
-    SceneServices services;
-    services.headless = false;
+    SceneServices services = InDisplay(*display);
     services.monkey = true;
-    services.window = window.get();
-    services.renderer = &renderer;
     StartGame(services);
     engine::Scene& main = RunUntilMainSceneReady();
     Monkey* monkey = main.FindObjectOfType<Monkey>();

@@ -1,5 +1,7 @@
 #include "support/RealGameTest.h"
 
+#include "engine/Screen.h"
+
 #include "core/GameData.h"
 #include "engine/PrefsStore.h"
 #include "scene/GameScenes.h"
@@ -21,6 +23,32 @@ beadloom::SceneServices RealGameTest::Headless(bool autoplay) {
     beadloom::SceneServices services;
     services.headless = true;
     services.autoplay = autoplay;
+    return services;
+}
+
+std::unique_ptr<RealGameTest::OffscreenDisplay> RealGameTest::OpenOffscreen(int width, int height,
+                                                                            std::string* why) {
+    engine::WindowOptions options;
+    if (width > 0 && height > 0) {
+        options.width = width;
+        options.height = height;
+    }
+    options.offscreen = true;
+    auto display = std::make_unique<OffscreenDisplay>();
+    display->window = engine::Window::Create(options, why);
+    if (!display->window) {
+        return nullptr;
+    }
+    display->renderer = std::make_unique<engine::GlRenderer>(display->window->Framebuffer());
+    engine::Screen::SetWindowSize(display->window->DrawableWidth(), display->window->DrawableHeight());
+    return display;
+}
+
+beadloom::SceneServices RealGameTest::InDisplay(const OffscreenDisplay& display) {
+    beadloom::SceneServices services;
+    services.headless = false;
+    services.window = display.window.get();
+    services.renderer = display.renderer.get();
     return services;
 }
 

@@ -1,10 +1,13 @@
 #pragma once
 
 #include "engine/SceneManager.h"
+#include "engine/platform/Window.h"
+#include "engine/render/GlRenderer.h"
 #include "scene/SceneServices.h"
 #include "support/GameTest.h"
 
 #include <memory>
+#include <string>
 
 namespace testing_support {
 
@@ -18,6 +21,16 @@ protected:
 
     // Headless services, with the built-in player when `autoplay`.
     static beadloom::SceneServices Headless(bool autoplay = false);
+    // An offscreen window (`width` x `height`, or the default size for 0) with its GL renderer,
+    // the game's screen set to its drawable size; null, with the reason in `why`, where this
+    // machine has no offscreen GL.
+    struct OffscreenDisplay {
+        std::unique_ptr<engine::Window> window;
+        std::unique_ptr<engine::GlRenderer> renderer;
+    };
+    static std::unique_ptr<OffscreenDisplay> OpenOffscreen(int width, int height, std::string* why);
+    // Services that draw the game in `display`.
+    static beadloom::SceneServices InDisplay(const OffscreenDisplay& display);
     // Makes the manager, registers the game's scenes with `services` and loads the start-up scene.
     void StartGame(const beadloom::SceneServices& services);
     // Whether the current scene is the main scene.
