@@ -23,6 +23,10 @@
 //               them where they were not held up). No target; rows with rest per body only.
 //   sweep_ms    median step while a kinematic trigger the size of the tube's mouth sweeps
 //               through the resting heap at 5 units/s (no target; for reference).
+//   never at rest  the same drop under the same solver with no rest per body and no sleeping:
+//               beads that move more than 1 cm / 5 cm in 4-6 s, 10-12 s and 20-22 s (the wake
+//               test's window; counters unrested_1cm, unrested_5cm). What the heap does by itself:
+//               tuned rows only, no target.
 // Settled heaps (everything asleep after the drop and 20 s; median and slowest of 100 steps):
 //   settled600_ms, settled2400_ms (a 20 x 20 drop area, four times the beads). Target <= 0.1 ms
 //   at 2,400 beads (the cost must grow with the bead count, not faster), slowest <= 8 ms.
@@ -50,6 +54,31 @@
 //   worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
 //   Missed: the wake test. Woken at 20 s, 161-318 beads move more than 1 cm and 14-24 more than
 //   5 cm (from 200-320 and 13-43); woken alone, 20-149 (from 36-155).
+// Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
+// never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
+// 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
+// capsule 216 / 33); in 10-12 s 34-365 / 2-31; in 20-22 s 11-304 / 0-6. The mound the drop makes
+// goes on spreading for 10-20 s, so any rule that holds 95% of it still by 4 s holds beads that
+// would still be moving, and once woken they go on. Almost all of the woken movers were held by
+// the rest rule (ball: 225 of 584 rested beads over 1 cm, 14 of the 16 asleep with their group;
+// other shapes alike), and they move in the first 0.1-0.3 s after the wake (ball: 12 over 1 cm
+// after 0.1 s, 71 after 0.3 s, 81 after 1 s with the settings of the first try below), mostly 1-3 cm, upper
+// layers settling into the layers below. Tried, deterministic figures:
+//   - Resting only where the weight is carried: rolling and sliding resistance applied after the
+//     step to touching beads (20 rad/s^2, 2 units/s^2), friction anchors, rest speeds 0.05 / 0.3,
+//     Bullet's group sleep at 0.05 / 0.3, and a bead not resting while a bead on it or beside it
+//     moves faster than 0.1 / 0.5: woken alone 0-13 beads over 1 cm (from 20-149), but woken as a
+//     whole still 23-63 over 1 cm and 1-7 over 5 cm, the dice (box contacts with anchors) never
+//     95% asleep and 10.8 mm deep, the donut 95% asleep after 4.5 s, and moving steps of 1.7-2.6 ms
+//     against 0.6-1.9 in the same runs. Each part alone does less (resistance alone: 119-193
+//     over 1 cm; anchors alone: 174-374).
+//   - Keeping the pairs and contacts of rested beads across the wake (no re-finding of contacts):
+//     ball 73 over 1 cm against 81. 20 solver iterations: 76. Waking the whole heap at 8 s (or at
+//     5 and 10 s) and letting it rest again: the wake at 20 s still moves 51-57 (ball) and 21-23
+//     (star) over 1 cm.
+//   - The never-resting heap with friction anchors and stronger resistance (40-80 rad/s^2, 4-8
+//     units/s^2, 10 iterations) spreads as long: 150-370 beads over 1 cm in its fifth second,
+//     10-200 in its twentieth.
 // Hovering, fifth round: the hull builder clamps its shrink to a quarter of a hull's inner
 // radius, and the shapes were rounded by the full margin (0.04), so 8 of the 9 bead hulls stood
 // 8-23 mm proud of their meshes on every face (capsule 12, diamond B 19, star 20) and their heaps
@@ -227,6 +256,7 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
+#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -501,6 +531,48 @@ SettledResult RunSettled(const PhysicsWorld::Settings& settings, const std::stri
     return result;
 }
 
+// The same heap under the same solver with nothing ever at rest (no rest per body, no sleeping):
+// how many beads move more than 1 cm (and 5 cm) in three windows of 2 s after the drop, the last
+// the wake test's window. What the solver's heap does by itself, against which the woken heap is
+// read: a rest rule cannot make a woken heap hold stiller than the heap that never rested.
+struct UnrestedResult {
+    int over1cm[3] = {0, 0, 0};
+    int over5cm[3] = {0, 0, 0};
+};
+
+UnrestedResult RunUnrested(PhysicsWorld::Settings settings, const std::string& model) {
+    settings.restPerBody = false;
+    settings.linearSleepThreshold = 0.0f;
+    settings.angularSleepThreshold = 0.0f;
+    Heap heap(settings, model, 10, false);
+    UnrestedResult result;
+    constexpr double kWindows[3] = {4.0, 10.0, kMaxSeconds};
+    std::vector<glm::vec3> from;
+    const int steps = static_cast<int>((kMaxSeconds + 2.0) / kStep + 0.5);
+    for (int step = 0; step <= steps; ++step) {
+        const double t = step * kStep;
+        for (int w = 0; w < 3; ++w) {
+            if (std::abs(t - kWindows[w]) < kStep / 2) {
+                from.clear();
+                for (const Rigidbody* b : heap.beads) {
+                    from.push_back(b->transform().Position());
+                }
+            }
+            if (std::abs(t - kWindows[w] - 2.0) < kStep / 2) {
+                for (size_t i = 0; i < heap.beads.size(); ++i) {
+                    const float d = glm::distance(from[i], heap.beads[i]->transform().Position());
+                    result.over1cm[w] += d > 0.01f ? 1 : 0;
+                    result.over5cm[w] += d > 0.05f ? 1 : 0;
+                }
+            }
+        }
+        if (step < steps) {
+            heap.Step();
+        }
+    }
+    return result;
+}
+
 const char* Mark(bool ok) {
     return ok ? "ok" : "MISSED";
 }
@@ -534,11 +606,13 @@ void BM_BeadHeap(benchmark::State& state, Kind kind, const std::string& model) {
     HeapResult r;
     SettledResult s600;
     SettledResult s2400;
+    UnrestedResult unrested;
     for (auto _ : state) {
         r = RunHeap(settings, model, kind == Kind::BulletDefaults);
         if (tuned) {
             s600 = RunSettled(settings, model, 10);
             s2400 = RunSettled(settings, model, 20);
+            unrested = RunUnrested(settings, model);
         }
         state.SetIterationTime(r.movingMs / 1000.0);
     }
@@ -561,6 +635,8 @@ void BM_BeadHeap(benchmark::State& state, Kind kind, const std::string& model) {
         state.counters["settled600_ms"] = s600.medianMs;
         state.counters["settled2400_ms"] = s2400.medianMs;
         state.counters["settled2400_worst_ms"] = s2400.worstMs;
+        state.counters["unrested_1cm"] = unrested.over1cm[2];
+        state.counters["unrested_5cm"] = unrested.over5cm[2];
     }
     state.SetLabel(r.mesh);
 
@@ -578,6 +654,9 @@ void BM_BeadHeap(benchmark::State& state, Kind kind, const std::string& model) {
                     "(<= 8 %s)",
                     s600.medianMs, s600.worstMs, s2400.medianMs, Mark(s2400.medianMs <= 0.1), s2400.worstMs,
                     Mark(s2400.worstMs <= 8.0));
+        std::printf(", never at rest: over 1 cm / 5 cm in 4-6 s %d / %d, in 10-12 s %d / %d, in 20-22 s %d / %d",
+                    unrested.over1cm[0], unrested.over5cm[0], unrested.over1cm[1], unrested.over5cm[1],
+                    unrested.over1cm[2], unrested.over5cm[2]);
     }
     std::printf("\n");
     std::fflush(stdout);
