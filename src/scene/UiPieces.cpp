@@ -4,7 +4,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 
 namespace beadloom {
@@ -21,12 +20,7 @@ engine::Image& UiPieces::Image(engine::Transform& parent, const std::string& nam
                                engine::Color color, const UiPlacement& place, bool raycast) {
     engine::GameObject& go = scene.CreateGameObject(name, &parent);
     auto& image = go.AddComponent<engine::Image>();
-    if (!sprite.empty()) {
-        image.sprite = engine::SpriteLibrary::Get(sprite);
-        if (image.sprite.border != glm::vec4(0.0f)) {
-            image.type = engine::Image::Type::Sliced;
-        }
-    }
+    image.SetSprite(sprite);
     image.color = color;
     image.raycastTarget = raycast;
     Place(go, place);
@@ -67,10 +61,7 @@ engine::Button& UiPieces::Button(engine::Transform& parent, const std::string& n
     engine::GameObject& go = scene.CreateGameObject(name, &parent);
     Place(go, place);
     auto& face = go.AddComponent<engine::Image>();
-    face.sprite = engine::SpriteLibrary::Get(sprite);
-    if (face.sprite.border != glm::vec4(0.0f)) {
-        face.type = engine::Image::Type::Sliced;
-    }
+    face.SetSprite(sprite);
     face.color = color;
     auto& button = go.AddComponent<engine::Button>();
     button.transition = engine::Selectable::Transition::Scale;

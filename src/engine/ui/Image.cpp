@@ -2,6 +2,7 @@
 
 #include "engine/GameObject.h"
 #include "engine/ui/RectTransform.h"
+#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/UiMesh.h"
 
 #include <algorithm>
@@ -9,6 +10,11 @@
 #include <vector>
 
 namespace engine {
+
+void Image::SetSprite(std::string_view name) {
+    sprite = name.empty() ? Sprite{} : SpriteLibrary::Get(name);
+    type = sprite.border != glm::vec4(0.0f) ? Type::Sliced : Type::Simple;
+}
 
 namespace {
 

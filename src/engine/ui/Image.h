@@ -3,6 +3,8 @@
 #include "engine/ui/Graphic.h"
 #include "engine/ui/Sprite.h"
 
+#include <string_view>
+
 namespace engine {
 
 // A sprite, or without one a solid quad of its colour, drawn over its element's rect.
@@ -31,6 +33,10 @@ public:
     bool preserveAspect = false;
     bool fillCenter = true; // Sliced: draw the middle
     float pixelsPerUnitMultiplier = 1.0f;
+
+    // The library's sprite of that name ("" for none: a plain quad of the colour), drawn
+    // nine-sliced when the sprite has a border and whole otherwise.
+    void SetSprite(std::string_view name);
 
     void Populate(UiMesh& mesh, const Rect& rect, float groupAlpha) const override;
 

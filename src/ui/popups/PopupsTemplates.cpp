@@ -3,7 +3,6 @@
 #include "engine/ui/Button.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/RectTransform.h"
-#include "engine/ui/SpriteLibrary.h"
 #include "engine/ui/Text.h"
 #include "ui/popups/GDPR.h"
 #include "ui/popups/InternetConnectionCheck.h"
@@ -22,12 +21,7 @@ engine::Image& AddImage(engine::Scene& scene, engine::Transform& parent, const s
     engine::GameObject& go = scene.CreateGameObject(name, &parent);
     engine::RectTransform::Of(go).Place(anchor, size, position);
     auto& image = go.AddComponent<engine::Image>();
-    if (!sprite.empty()) {
-        image.sprite = engine::SpriteLibrary::Get(sprite);
-        if (image.sprite.border != glm::vec4(0.0f)) {
-            image.type = engine::Image::Type::Sliced;
-        }
-    }
+    image.SetSprite(sprite);
     image.color = color;
     image.raycastTarget = raycast;
     return image;
