@@ -654,9 +654,10 @@ void BM_BeadHeap(benchmark::State& state, Kind kind, const std::string& model) {
                     "(<= 8 %s)",
                     s600.medianMs, s600.worstMs, s2400.medianMs, Mark(s2400.medianMs <= 0.1), s2400.worstMs,
                     Mark(s2400.worstMs <= 8.0));
-        std::printf(", never at rest: over 1 cm / 5 cm in 4-6 s %d / %d, in 10-12 s %d / %d, in 20-22 s %d / %d",
-                    unrested.over1cm[0], unrested.over5cm[0], unrested.over1cm[1], unrested.over5cm[1],
-                    unrested.over1cm[2], unrested.over5cm[2]);
+        std::printf(
+            ", never at rest: over 1 cm / 5 cm in 4-6 s %d / %d, in 10-12 s %d / %d, in 20-22 s %d / %d",
+            unrested.over1cm[0], unrested.over5cm[0], unrested.over1cm[1], unrested.over5cm[1],
+            unrested.over1cm[2], unrested.over5cm[2]);
     }
     std::printf("\n");
     std::fflush(stdout);
