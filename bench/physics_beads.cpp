@@ -256,7 +256,6 @@
 #include <benchmark/benchmark.h>
 
 #include <algorithm>
-#include <cmath>
 #include <cstdio>
 #include <filesystem>
 #include <string>
@@ -546,19 +545,18 @@ UnrestedResult RunUnrested(PhysicsWorld::Settings settings, const std::string& m
     settings.angularSleepThreshold = 0.0f;
     Heap heap(settings, model, 10, false);
     UnrestedResult result;
-    constexpr double kWindows[3] = {4.0, 10.0, kMaxSeconds};
+    // The windows' first steps: 4 s, 10 s and kMaxSeconds after the drop; each lasts 2 s.
+    constexpr int kWindowSteps = 100;
+    const int starts[3] = {200, 500, static_cast<int>(kMaxSeconds / kStep + 0.5)};
     std::vector<glm::vec3> from;
-    const int steps = static_cast<int>((kMaxSeconds + 2.0) / kStep + 0.5);
-    for (int step = 0; step <= steps; ++step) {
-        const double t = step * kStep;
+    for (int step = 0; step <= starts[2] + kWindowSteps; ++step) {
         for (int w = 0; w < 3; ++w) {
-            if (std::abs(t - kWindows[w]) < kStep / 2) {
+            if (step == starts[w]) {
                 from.clear();
                 for (const Rigidbody* b : heap.beads) {
                     from.push_back(b->transform().Position());
                 }
-            }
-            if (std::abs(t - kWindows[w] - 2.0) < kStep / 2) {
+            } else if (step == starts[w] + kWindowSteps) {
                 for (size_t i = 0; i < heap.beads.size(); ++i) {
                     const float d = glm::distance(from[i], heap.beads[i]->transform().Position());
                     result.over1cm[w] += d > 0.01f ? 1 : 0;
@@ -566,9 +564,7 @@ UnrestedResult RunUnrested(PhysicsWorld::Settings settings, const std::string& m
                 }
             }
         }
-        if (step < steps) {
-            heap.Step();
-        }
+        heap.Step();
     }
     return result;
 }
