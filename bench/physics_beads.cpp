@@ -33,7 +33,9 @@
 //
 // Rows: every shipped model with the tuned settings; bullet_defaults_ball with Bullet's defaults;
 // anchored_ball and anchored_star with the tuned solver plus friction anchors and no rest per body
-// (Bullet's own sleeping of a whole touching group, at 0.1 units/s and 0.2 rad/s).
+// (Bullet's own sleeping of a whole touching group, at 0.1 units/s and 0.2 rad/s);
+// balanced_ball, balanced_heart and balanced_star with the tuned solver plus friction anchors and
+// rest per body only in balance (restBalanceTolerance 1 cm).
 //
 // Run: taskset -c 12 build/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
 //
@@ -54,6 +56,28 @@
 //   worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
 //   Missed: the wake test. Woken at 20 s, 161-318 beads move more than 1 cm and 14-24 more than
 //   5 cm (from 200-320 and 13-43); woken alone, 20-149 (from 36-155).
+// Resting only in balance, seventh round (deterministic figures; Tuned() unchanged). The rest
+// rule held a bead up with any contact pushing it upwards; now it can ask for balance
+// (restBalanceTolerance): the centre of mass above the outline of the support points and the
+// pushes, each inside its friction cone, able to sum to straight up.
+//   - Tuned plus balance within 5 mm / 1 cm / 2 cm / 4 cm: woken alone 3-27 / 3-22 / 4-26 / 4-56
+//     beads over 1 cm (from 20-149; the ball and the capsule the most), woken as a whole 73-219 /
+//     68-217 / 82-202 / 113-222 over 1 cm and 4-29 / 4-24 / 4-33 / 8-28 over 5 cm (from 161-318
+//     and 14-24), sinking at most 6.6 / 4.4 / 4.1 / 4.8 mm, but 95% asleep after 3.8-5.1 /
+//     3.6-4.6 / 3.5-4.6 / 3.1-4.1 s (ball 5.14 / 4.56 / 4.60 / 3.76, dice 4.98 / 4.56 / 4.08 /
+//     4.10). Where it stops the wrong freezing, the heap is not yet still at 4 s.
+//   - With friction anchors as well (the balanced rows): heart and star woken alone 1, woken as a
+//     whole 33 / 34 over 1 cm and 2 / 3 over 5 cm, the first rows near the wake target; but 95%
+//     asleep after 4.8-6.6 s, the ball 45 alone and 42 over 5 cm, the dice (box contacts with
+//     anchors) 11 mm deep, and moving steps of 2.5-3.6 ms on one quiet core (the anchors' extra
+//     friction rows and more bodies awake).
+//   - The heap that never rests, beads over 1 cm per second from its fourth second: tuned ball
+//     513, 419, 355, 277 ... 137 in the nineteenth; 40 solver iterations 486, 364, 245, 181 ... 25;
+//     friction anchors with 10 iterations 437, 195, 98, 59, 31, 17, 8, 3, then 0-1. Dice tuned
+//     397, 351, 324 ... 88; anchored 106, 21, 19, 9, 5 and 0-11 after; anchored with 40 iterations
+//     105, 12, 3, then 0. Heart anchored with 40 iterations 158, 39, 7, 1, then 0. So the anchored
+//     solver does bring a heap of flat beads to a true stop, after 5-6 s (the ball after 9-11 s):
+//     a rest rule honest enough to pass the wake test has it 95% asleep after 5-6 s, not 4.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
@@ -579,6 +603,9 @@ enum class Kind {
     // The tuned solver with friction anchors and no rest per body: Bullet's own rule puts a
     // touching group to sleep once all of it is nearly still.
     Anchored,
+    // The tuned solver with friction anchors and rest per body only in balance
+    // (restBalanceTolerance 1 cm).
+    Balanced,
 };
 
 PhysicsWorld::Settings SettingsFor(Kind kind) {
@@ -591,6 +618,10 @@ PhysicsWorld::Settings SettingsFor(Kind kind) {
         s.frictionAnchors = true;
         s.linearSleepThreshold = 0.1f;
         s.angularSleepThreshold = 0.2f;
+    }
+    if (kind == Kind::Balanced) {
+        s.frictionAnchors = true;
+        s.restBalanceTolerance = 0.01f;
     }
     return s;
 }
@@ -670,6 +701,9 @@ void BM_BeadHeap(benchmark::State& state, Kind kind, const std::string& model) {
 BEAD_HEAP(bullet_defaults_ball, BulletDefaults, "BeadsBall");
 BEAD_HEAP(anchored_ball, Anchored, "BeadsBall");
 BEAD_HEAP(anchored_star, Anchored, "BeadsStar");
+BEAD_HEAP(balanced_ball, Balanced, "BeadsBall");
+BEAD_HEAP(balanced_heart, Balanced, "BeadsHeart");
+BEAD_HEAP(balanced_star, Balanced, "BeadsStar");
 BEAD_HEAP(ball, Tuned, "BeadsBall");
 BEAD_HEAP(heart, Tuned, "BeadsHeart");
 BEAD_HEAP(diamondg, Tuned, "BeadsDiamondG");

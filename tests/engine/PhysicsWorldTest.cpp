@@ -600,3 +600,71 @@ TEST_F(PhysicsWorld_, FrictionAnchorsStopBodiesCreepingDownASlope) {
         slope.DestroyAllNow();
     }
 }
+
+// A ball set down slightly off the top of a fixed ball is slow at first and touches something
+// below it, yet nothing can hold it there: resting only in balance, it rolls off and comes to
+// rest on the floor; a body lying flat still rests where it lies.
+TEST_F(PhysicsWorld_, RestInBalanceLetsABallRollOffTheTopOfAnother) {
+    for (const bool balance : {false, true}) {
+        PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+        settings.restBalanceTolerance = balance ? 0.005f : -1.0f;
+        engine::Scene world("Balance");
+        world.AddSystem<PhysicsWorld>(settings);
+        GameObject& floor = world.CreateGameObject("Floor");
+        floor.transform().SetPosition({0, -0.5f, 0});
+        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        GameObject& fixed = world.CreateGameObject("Fixed");
+        fixed.transform().SetPosition({0, 0.25f, 0});
+        fixed.AddComponent<SphereCollider>().SetRadius(0.25f);
+        GameObject& ball = world.CreateGameObject("Ball");
+        ball.transform().SetPosition({0.02f, 0.75f, 0});
+        ball.AddComponent<Rigidbody>();
+        ball.AddComponent<SphereCollider>().SetRadius(0.25f);
+        GameObject& box = world.CreateGameObject("Box");
+        box.transform().SetPosition({3, 0.2f, 0});
+        box.AddComponent<Rigidbody>();
+        box.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        for (int i = 0; i < 250; ++i) {
+            world.RunFrame(0.02);
+        }
+        EXPECT_TRUE(ball.GetComponent<Rigidbody>()->IsSleeping());
+        EXPECT_TRUE(box.GetComponent<Rigidbody>()->IsSleeping());
+        EXPECT_NEAR(box.transform().Position().y, 0.2f, 0.01f);
+        if (balance) {
+            EXPECT_NEAR(ball.transform().Position().y, 0.25f, 0.02f) << "rolled off onto the floor";
+        } else {
+            EXPECT_GT(ball.transform().Position().y, 0.7f) << "the fault resting in balance fixes";
+        }
+        world.DestroyAllNow();
+    }
+}
+
+// A box set down on a ramp steeper than its friction holds (50 degrees, friction 1: 45) starts
+// slowly; resting only in balance, it slides on instead of being held where it was set down.
+TEST_F(PhysicsWorld_, RestInBalanceLetsABoxSlideDownARampTooSteepForItsFriction) {
+    for (const bool balance : {false, true}) {
+        PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+        settings.restBalanceTolerance = balance ? 0.005f : -1.0f;
+        engine::Scene world("Ramp");
+        world.AddSystem<PhysicsWorld>(settings);
+        GameObject& ramp = world.CreateGameObject("Ramp");
+        ramp.transform().SetEulerAngles({0, 0, 50});
+        ramp.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        GameObject& box = world.CreateGameObject("Box");
+        box.transform().SetPosition(ramp.transform().TransformPoint({0, 0.7f, 0}));
+        box.transform().SetEulerAngles({0, 0, 50});
+        box.AddComponent<Rigidbody>();
+        box.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        const glm::vec3 start = box.transform().Position();
+        for (int i = 0; i < 50; ++i) {
+            world.RunFrame(0.02);
+        }
+        const float slid = glm::distance(start, box.transform().Position());
+        if (balance) {
+            EXPECT_GT(slid, 0.3f);
+        } else {
+            EXPECT_LT(slid, 0.1f) << "the fault resting in balance fixes";
+        }
+        world.DestroyAllNow();
+    }
+}

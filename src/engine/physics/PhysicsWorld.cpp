@@ -11,6 +11,10 @@
 #include "engine/physics/TorusShape.h"
 #include "engine/render/Mesh.h"
 
+#include <glm/geometric.hpp>
+#include <glm/vec2.hpp>
+#include <glm/vec4.hpp>
+
 #include <btBulletDynamicsCommon.h>
 
 #include <algorithm>
@@ -928,6 +932,70 @@ struct RestingAbove final : btBroadphaseAabbCallback {
     }
 };
 
+// How far a point lies outside the convex outline of a set of points in the plane (0 inside).
+// Reorders the points; `hull` is scratch space.
+float OutsideOutline(std::vector<glm::vec2>& points, std::vector<glm::vec2>& hull, glm::vec2 c) {
+    const auto cross = [](glm::vec2 o, glm::vec2 a, glm::vec2 b) {
+        return (a.x - o.x) * (b.y - o.y) - (a.y - o.y) * (b.x - o.x);
+    };
+    const auto toSegment = [](glm::vec2 a, glm::vec2 b, glm::vec2 p) {
+        const glm::vec2 ab = b - a;
+        const float len2 = glm::dot(ab, ab);
+        const float t = len2 > 0.0f ? std::clamp(glm::dot(p - a, ab) / len2, 0.0f, 1.0f) : 0.0f;
+        return glm::length(p - (a + t * ab));
+    };
+    std::sort(points.begin(), points.end(),
+              [](glm::vec2 a, glm::vec2 b) { return a.x < b.x || (a.x == b.x && a.y < b.y); });
+    // Andrew's monotone chain: the outline counter-clockwise.
+    hull.resize(2 * points.size());
+    size_t k = 0;
+    for (size_t i = 0; i < points.size(); ++i) {
+        while (k >= 2 && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    for (size_t i = points.size() - 1, lower = k + 1; i-- > 0;) {
+        while (k >= lower && cross(hull[k - 2], hull[k - 1], points[i]) <= 0.0f) {
+            --k;
+        }
+        hull[k++] = points[i];
+    }
+    const size_t n = k > 1 ? k - 1 : k;
+    if (n == 1) {
+        return glm::length(c - hull[0]);
+    }
+    bool inside = n >= 3;
+    float nearest = BT_LARGE_FLOAT;
+    for (size_t i = 0; i < n; ++i) {
+        const glm::vec2 a = hull[i];
+        const glm::vec2 b = hull[(i + 1) % n];
+        inside = inside && cross(a, b, c) >= 0.0f;
+        nearest = std::min(nearest, toSegment(a, b, c));
+    }
+    return inside ? 0.0f : nearest;
+}
+
+// Whether what holds a body up can keep it still: its centre of mass above the outline of its
+// support points (else it tips or rolls off), and the pushes, each leaning at most its friction
+// angle, able to sum to straight up (else it slides off).
+bool InBalance(const std::vector<glm::vec4>& supports, glm::vec2 centre, float tolerance) {
+    thread_local std::vector<glm::vec2> points;
+    thread_local std::vector<glm::vec2> leans;
+    thread_local std::vector<glm::vec2> hull;
+    points.clear();
+    leans.clear();
+    bool holds = false;
+    for (const glm::vec4& s : supports) {
+        points.emplace_back(s.x, s.y);
+        leans.emplace_back(s.z, s.w);
+        holds = holds || (s.z == 0.0f && s.w == 0.0f);
+    }
+    constexpr float kLeanTolerance = 0.02f;
+    return OutsideOutline(points, hull, centre) <= tolerance &&
+           (holds || OutsideOutline(leans, hull, glm::vec2(0.0f)) <= kLeanTolerance);
+}
+
 } // namespace
 
 void PhysicsWorld::ScanContacts() {
@@ -938,7 +1006,9 @@ void PhysicsWorld::ScanContacts() {
         b->_sunk = 0.0f;
         b->_supported = false;
         b->_touching = false;
+        b->_supports.clear();
     }
+    const bool balance = _settings.restBalanceTolerance >= 0.0f;
     std::vector<Rigidbody*> wake;
     const int manifolds = _dispatcher->getNumManifolds();
     for (int i = 0; i < manifolds; ++i) {
@@ -995,10 +1065,24 @@ void PhysicsWorld::ScanContacts() {
             }
             // Held up by what cannot move away: a contact with a static collider or a resting
             // body that pushes it upwards (the normal points from body 1 to body 0).
-            for (int k = 0; k < contacts && !b->_supported && other->isStaticObject(); ++k) {
+            for (int k = 0; k < contacts && (balance || !b->_supported) && other->isStaticObject(); ++k) {
                 const btManifoldPoint& p = m->getContactPoint(k);
-                const float up = side == 0 ? p.m_normalWorldOnB.y() : -p.m_normalWorldOnB.y();
-                b->_supported = up > kSupportNormal && p.getDistance() < kSupportDistance;
+                const btVector3 n = side == 0 ? p.m_normalWorldOnB : -p.m_normalWorldOnB;
+                if (n.y() <= kSupportNormal || p.getDistance() >= kSupportDistance) {
+                    continue;
+                }
+                b->_supported = true;
+                if (balance) {
+                    const btVector3 at = side == 0 ? t0 * p.m_localPointA : t1 * p.m_localPointB;
+                    const float tilt = std::acos(std::min(1.0f, static_cast<float>(n.y())));
+                    const float beyond = tilt - std::atan(static_cast<float>(p.m_combinedFriction));
+                    glm::vec2 lean(0.0f);
+                    const glm::vec2 across(n.x(), n.z());
+                    if (beyond > 0.0f && glm::dot(across, across) > 0.0f) {
+                        lean = glm::normalize(across) * std::sin(beyond);
+                    }
+                    b->_supports.emplace_back(at.x(), at.z(), lean.x, lean.y);
+                }
             }
         }
         Rigidbody* f0 = FrozenBody(o0);
@@ -1027,6 +1111,15 @@ void PhysicsWorld::ScanContacts() {
         }
         if (struck) {
             wake.push_back(frozen);
+        }
+    }
+    if (balance) {
+        for (Rigidbody* b : _bodies) {
+            if (!b->_supports.empty()) {
+                const btVector3 c = b->_body->getCenterOfMassPosition();
+                b->_supported =
+                    InBalance(b->_supports, glm::vec2(c.x(), c.z()), _settings.restBalanceTolerance);
+            }
         }
     }
     for (Rigidbody* b : wake) {

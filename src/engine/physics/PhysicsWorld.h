@@ -126,6 +126,11 @@ public:
         // never held at rest while sunk into the floor or another body, nor, while sunk into the
         // floor, put to sleep with its touching group.
         float restMaxPenetration = 0.01f;
+        // Rest only in balance: the body's centre of mass lies above the outline of the points
+        // that hold it up (within this distance, units; a ball on one ball rolls off), and their
+        // pushes, each within its friction cone, can together point straight up (a die on a steep
+        // face slides). Negative: any upward contact holds a body up.
+        float restBalanceTolerance = -1.0f;
     };
 
     static uint32_t FitKinds(std::initializer_list<PrimitiveFit::Kind> kinds) {

@@ -4,6 +4,7 @@
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
+#include <glm/vec4.hpp>
 
 #include <memory>
 #include <vector>
@@ -100,6 +101,9 @@ private:
     float _sunkTime = 0.0f;    // seconds it has been sunk deeper than a body may rest
     bool _supported = false;   // held up by a static collider or a resting body in the last step
     bool _touching = false;    // in contact with any solid in the last step
+    // What held it up in the last step, seen from above: each support's point (x, z) and how far
+    // its push leans beyond the friction cone (x, z; zero inside the cone).
+    std::vector<glm::vec4> _supports;
 
     float _mass = 1.0f;
     float _drag = 0.0f;
