@@ -71,6 +71,12 @@
 //     asleep after 4.8-6.6 s, the ball 45 alone and 42 over 5 cm, the dice (box contacts with
 //     anchors) 11 mm deep, and moving steps of 2.5-3.6 ms on one quiet core (the anchors' extra
 //     friction rows and more bodies awake).
+//   - With rolling friction 0.02 on the beads as well (anchors, balance within 1 cm): the closest
+//     to the wake test yet, woken as a whole 7-32 beads over 1 cm and 0-7 over 5 cm (ball 32 / 1,
+//     heart 11 / 2, diamond B 7 / 0, capsule 12 / 2), woken alone 0-3; but 95% asleep after
+//     4.3-5.5 s, the dice 12 mm deep and one escaped, and moving steps of 4.5-4.8 ms on one quiet
+//     core (ball, star; the solver's rolling rows on top of the anchors', and more bodies awake).
+//     Rolling friction 0.01: 14-85 / 0-10.
 //   - The heap that never rests, beads over 1 cm per second from its fourth second: tuned ball
 //     513, 419, 355, 277 ... 137 in the nineteenth; 40 solver iterations 486, 364, 245, 181 ... 25;
 //     friction anchors with 10 iterations 437, 195, 98, 59, 31, 17, 8, 3, then 0-1. Dice tuned
