@@ -77,6 +77,13 @@
 //     4.3-5.5 s, the dice 12 mm deep and one escaped, and moving steps of 4.5-4.8 ms on one quiet
 //     core (ball, star; the solver's rolling rows on top of the anchors', and more bodies awake).
 //     Rolling friction 0.01: 14-85 / 0-10.
+//   - The dice under the anchors: what keeps them awake and deep is the solver's two friction
+//     directions per contact (SOLVER_USE_2_FRICTION_DIRECTIONS), not the anchors. With only the
+//     bodies' anchor flag and one friction direction: dice 95% asleep after 3.2 s, 3.9 mm, woken
+//     125 / 16 (tuned 181 / 17); the whole set with balance as well: 95% asleep after 3.9-4.7 s,
+//     woken 51-150 / 3-28, alone 2-25; with rolling friction 0.02 too: 3.4-5.5 s, 44-134 / 3-22,
+//     alone 0-4. Two friction directions are what brings the woken heap near the target (7-32
+//     over 1 cm above), and what breaks the dice.
 //   - The heap that never rests, beads over 1 cm per second from its fourth second: tuned ball
 //     513, 419, 355, 277 ... 137 in the nineteenth; 40 solver iterations 486, 364, 245, 181 ... 25;
 //     friction anchors with 10 iterations 437, 195, 98, 59, 31, 17, 8, 3, then 0-1. Dice tuned
