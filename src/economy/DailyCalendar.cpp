@@ -111,6 +111,27 @@ void DailyCalendar::EnsureLoaded() {
                               PlayerData::Keys::DailyRewards, *stored);
 }
 
+std::chrono::seconds DailyCalendar::TimeUntilNextDay() {
+    if (WaitingTimeExpired()) {
+        return std::chrono::seconds(0);
+    }
+    // Waiting means there is a last claim; the wait ends at the first midnight after it.
+    const engine::WallClock::TimePoint last{std::chrono::seconds(*_state.lastClaimSeconds)};
+    const auto left = engine::WallClock::NextLocalMidnight(last) - engine::WallClock::Now();
+    return std::max(std::chrono::seconds(1), std::chrono::ceil<std::chrono::seconds>(left));
+}
+
+std::string DailyCalendar::WaitText(int day, std::chrono::seconds left) {
+    const long long s = left.count();
+    if (s >= 86400) {
+        return fmt::format("Day {} in {}d {}h", day, s / 86400, s % 86400 / 3600);
+    }
+    if (s >= 3600) {
+        return fmt::format("Day {} in {}h {:02}m", day, s / 3600, s % 3600 / 60);
+    }
+    return fmt::format("Day {} in {}m {:02}s", day, s / 60, s % 60);
+}
+
 bool DailyCalendar::WaitingTimeExpired() {
     EnsureLoaded();
     if (TotalDays() == 0) {
@@ -203,7 +224,7 @@ void DailyCalendar::Refresh() {
     }
     if (engine::Text* status = statusText.Get()) {
         status->text = waiting ? fmt::format("Day {} is ready to claim!", NextDay())
-                               : fmt::format("Come back tomorrow for day {}", NextDay());
+                               : WaitText(NextDay(), TimeUntilNextDay());
     }
 }
 

@@ -6,6 +6,7 @@
 #include "engine/WallClock.h"
 #include "engine/ui/Sprite.h"
 
+#include <chrono>
 #include <functional>
 #include <optional>
 #include <string>
@@ -77,6 +78,11 @@ public:
     int TotalDays() const { return static_cast<int>(rewards.size()); }
     // The day the next claim pays (1..TotalDays()).
     int NextDay();
+    // How long until the next day can be claimed (zero when it can be now).
+    std::chrono::seconds TimeUntilNextDay();
+    // The status line while the next day waits: "Day 3 in 5h 07m" ("4d 14h" beyond a day, "12m 05s"
+    // within the last hour).
+    static std::string WaitText(int day, std::chrono::seconds left);
 
     // Claims `dayNumber` if it is the next day and its wait has passed: stores the claim, then
     // tells the listener. False, with nothing changed, otherwise.

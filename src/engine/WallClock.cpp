@@ -143,4 +143,22 @@ long long WallClock::LocalDayNumber(TimePoint t) {
                          static_cast<unsigned>(tm.tm_mday));
 }
 
+WallClock::TimePoint WallClock::NextLocalMidnight(TimePoint t) {
+    const std::time_t s = std::chrono::system_clock::to_time_t(t);
+    std::tm tm{};
+    std::time_t next = static_cast<std::time_t>(-1);
+    if (localtime_r(&s, &tm) != nullptr) {
+        tm.tm_mday += 1; // mktime carries the day over into the month and the year
+        tm.tm_hour = 0;
+        tm.tm_min = 0;
+        tm.tm_sec = 0;
+        tm.tm_isdst = -1;
+        next = std::mktime(&tm);
+    }
+    if (next == static_cast<std::time_t>(-1) || next <= s) {
+        next = (s / 86400 + 1) * 86400; // no zone information: UTC midnight
+    }
+    return std::chrono::system_clock::from_time_t(next);
+}
+
 } // namespace engine

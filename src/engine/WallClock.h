@@ -29,6 +29,9 @@ public:
     static std::optional<TimePoint> ParseIso8601(std::string_view text);
     // The local calendar day of `t`, as days since 1970-01-01 of that date.
     static long long LocalDayNumber(TimePoint t);
+    // The first local midnight after `t` (where a zone skips midnight, the first instant of the
+    // next date).
+    static TimePoint NextLocalMidnight(TimePoint t);
 
 private:
     enum class Mode { System, Running, Pinned };

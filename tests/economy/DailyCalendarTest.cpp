@@ -277,6 +277,32 @@ TEST_F(DailyCalendarTest, MarkersFollowTheWaitWithinASecond) {
     EXPECT_TRUE(p.marker->ActiveSelf());
 }
 
+// The open window counts down to the next local midnight after the claim, once a second, and
+// offers the day when it comes; a clock set back counts the longer wait.
+TEST_F(DailyCalendarTest, TheOpenWindowCountsDownToTheNextDay) {
+    const testing_support::ScopedTimeZone zone("XST-3");
+    WallClock::Set(At("2026-12-24T10:00"));
+    const Parts p = Build();
+    auto& status = p.calendar->window.Get()->AddComponent<engine::Text>();
+    p.calendar->statusText = &status;
+    ClaimOnce(p);
+    p.scripts->ShowCalendar();
+    struct Case {
+        const char* now;
+        const char* text;
+    };
+    const Case cases[] = {
+        {"2026-12-24T10:00", "Day 2 in 14h 00m"},         {"2026-12-24T23:47:55", "Day 2 in 12m 05s"},
+        {"2026-12-24T23:59:59", "Day 2 in 0m 01s"},       {"2026-12-20T10:00", "Day 2 in 4d 14h"},
+        {"2026-12-25T00:00", "Day 2 is ready to claim!"},
+    };
+    for (const Case& c : cases) {
+        WallClock::Set(At(c.now));
+        StepSeconds(1.05);
+        EXPECT_EQ(status.text, c.text) << c.now;
+    }
+}
+
 TEST(DailyCalendarRules, RewardListsMustBeAWeekWithoutNegativeRewards) {
     struct Case {
         std::vector<int> rewards;

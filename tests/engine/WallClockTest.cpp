@@ -67,6 +67,31 @@ TEST(WallClock, LocalDayChangesAtLocalMidnight) {
     EXPECT_EQ(WallClock::LocalDayNumber(*WallClock::ParseIso8601("1970-01-02T00:00")), 1);
 }
 
+TEST(WallClock, NextLocalMidnightIsTheStartOfTheNextLocalDate) {
+    struct Case {
+        const char* zone;
+        const char* from;
+        const char* midnight;
+    };
+    const Case cases[] = {
+        {"XST-3", "2026-12-24T20:59:59Z", "2026-12-24T21:00:00Z"}, // local 23:59:59
+        {"XST-3", "2026-12-24T21:00:00Z", "2026-12-25T21:00:00Z"}, // at midnight: the next one
+        {"XST-3", "2026-12-31T12:00:00Z", "2026-12-31T21:00:00Z"}, // into the new year
+        // Summer time from 00:00 on the second Sunday of March (2027-03-14): that midnight is
+        // skipped, the date starts at 01:00 summer time (05:00 UTC, 00:00 of standard time).
+        {"XST5XDT,M3.2.0/0,M11.1.0/2", "2027-03-13T12:00:00Z", "2027-03-14T05:00:00Z"},
+    };
+    for (const Case& c : cases) {
+        const testing_support::ScopedTimeZone zone(c.zone);
+        const auto midnight = WallClock::NextLocalMidnight(*WallClock::ParseIso8601(c.from));
+        EXPECT_EQ(Seconds(midnight), Seconds(*WallClock::ParseIso8601(c.midnight)))
+            << c.zone << " " << c.from;
+        EXPECT_EQ(WallClock::LocalDayNumber(midnight),
+                  WallClock::LocalDayNumber(midnight - std::chrono::seconds(1)) + 1)
+            << c.zone << " " << c.from;
+    }
+}
+
 TEST(WallClock, SetPinsTheClockAndStartAtRunsOnFromThere) {
     const auto t = *WallClock::ParseIso8601("2030-06-01T12:00:00Z");
     WallClock::Set(t);
