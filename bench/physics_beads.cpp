@@ -76,7 +76,11 @@
 //     heart 11 / 2, diamond B 7 / 0, capsule 12 / 2), woken alone 0-3; but 95% asleep after
 //     4.3-5.5 s, the dice 12 mm deep and one escaped, and moving steps of 4.5-4.8 ms on one quiet
 //     core (ball, star; the solver's rolling rows on top of the anchors', and more bodies awake).
-//     Rolling friction 0.01: 14-85 / 0-10.
+//     Rolling friction 0.01: 14-85 / 0-10. With Bullet's group sleep at 0.2 / 0.4 as well (so a
+//     slow group does not fall asleep out of balance): woken alone 0 for every shape, woken as a
+//     whole 5-53 over 1 cm (ball 6 / 1, heart 5 / 1, dice 278 / 41), but 95% asleep only after
+//     5.9-12 s (dice and donut never). Balance alone with that group sleep: alone 0-5, woken
+//     43-211 / 6-18, 95% asleep after 4.6-7.7 s.
 //   - The dice under the anchors: what keeps them awake and deep is the solver's two friction
 //     directions per contact (SOLVER_USE_2_FRICTION_DIRECTIONS), not the anchors. With only the
 //     bodies' anchor flag and one friction direction: dice 95% asleep after 3.2 s, 3.9 mm, woken
