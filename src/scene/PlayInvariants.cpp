@@ -6,11 +6,13 @@
 #include "core/PlayerData.h"
 #include "core/RunStats.h"
 #include "economy/CoinsManager.h"
+#include "economy/DailyCalendar.h"
 #include "engine/Application.h"
 #include "engine/Debug.h"
 #include "engine/PrefsStore.h"
 #include "engine/Scene.h"
 #include "engine/Screen.h"
+#include "engine/WallClock.h"
 #include "engine/ui/Canvas.h"
 #include "engine/ui/RectTransform.h"
 #include "level/ImagePixel.h"
@@ -19,6 +21,7 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 namespace beadloom {
 
@@ -89,6 +92,7 @@ void PlayInvariants::LateUpdate() {
     CheckLevel();
     CheckPainted();
     CheckLayout();
+    CheckDaily();
     if (collection != nullptr && !engine::Application::QuitRequested()) {
         const int completed = collection->CompletedCount();
         if (completed < _completed) {
@@ -127,6 +131,51 @@ void PlayInvariants::CheckCoins() {
     if (stored != balance) {
         Broken("coins", fmt::format("the stored balance is {} but the balance is {}", stored, balance));
     }
+}
+
+void PlayInvariants::CheckDaily() {
+    // The stored time of the last claim, if there is one.
+    const auto storedClaim = []() -> std::optional<engine::WallClock::TimePoint> {
+        const auto text = engine::PrefsStore::Main().GetString(PlayerData::Keys::DailyRewards);
+        const auto state =
+            text ? DailyCalendar::ParseState(*text, DailyCalendar::kDaysInRound) : std::nullopt;
+        if (!state || !state->lastClaimSeconds) {
+            return std::nullopt;
+        }
+        return engine::WallClock::TimePoint{std::chrono::seconds(*state->lastClaimSeconds)};
+    };
+    const auto localDate = [](engine::WallClock::TimePoint t) {
+        const std::time_t s = std::chrono::system_clock::to_time_t(t);
+        std::tm tm{};
+        localtime_r(&s, &tm);
+        return fmt::format("{:04}-{:02}-{:02}", tm.tm_year + 1900, tm.tm_mon + 1, tm.tm_mday);
+    };
+    if (_dailyClaims < 0) {
+        _dailyClaims = RunStats::dailyClaims;
+        _lastClaim = storedClaim();
+        return;
+    }
+    if (RunStats::dailyClaims == _dailyClaims) {
+        return;
+    }
+    const int64_t paid = RunStats::dailyClaims - _dailyClaims;
+    _dailyClaims = RunStats::dailyClaims;
+    if (paid != 1) {
+        Broken("daily", fmt::format("{} days were paid in one frame", paid));
+        return;
+    }
+    const auto claim = storedClaim();
+    if (!claim) {
+        Broken("daily", "a day was paid but no claim time is stored");
+        return;
+    }
+    if (_lastClaim &&
+        engine::WallClock::LocalDayNumber(*claim) <= engine::WallClock::LocalDayNumber(*_lastClaim)) {
+        Broken("daily", fmt::format("a day was paid on {} after one on {} (local dates)", localDate(*claim),
+                                    localDate(*_lastClaim)));
+        return;
+    }
+    _lastClaim = claim;
 }
 
 void PlayInvariants::CheckLevel() {

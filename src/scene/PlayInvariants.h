@@ -5,8 +5,10 @@
 
 #include <glm/vec4.hpp>
 
+#include <chrono>
 #include <cstdint>
 #include <memory>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -29,6 +31,8 @@ class PlayerCollection;
 //                level (or a restart) loads
 //   completions  the collection's completed pictures never become fewer
 //   claims       a level is paid at most one level award between two level loads
+//   daily        a daily-calendar day is paid at most once per local date, whatever the wall clock
+//                does: each payment has its claim time stored, on a later date than the one before
 //   layout       after the screen changes size (a window resize), for a few frames: the game's
 //                screen lies inside the window and is at least 1 x 1, every shown root canvas
 //                laid out for the new size spans the screen at its scale, and every UI element
@@ -60,6 +64,7 @@ private:
     void CheckLevel();
     void CheckPainted();
     void CheckLayout();
+    void CheckDaily();
 
     static inline long _warningsAtStart = -1; // the log's counts at the first check
     static inline long _errorsAtStart = -1;
@@ -74,6 +79,8 @@ private:
     std::vector<bool> _painted;                      // by _pixels: painted in the current level
     glm::ivec4 _screen{0};                           // window width, height, screen width, height
     int _layoutChecks = 0;                           // frames of layout checks still to run
+    int64_t _dailyClaims = -1;                       // RunStats::dailyClaims at the last check
+    std::optional<std::chrono::system_clock::time_point> _lastClaim; // the last stored claim's time
 };
 
 } // namespace beadloom

@@ -3,8 +3,10 @@
 #include "scene/Monkey.h"
 #include "collection/PlayerCollection.h"
 #include "core/GameData.h"
+#include "core/PlayerData.h"
 #include "core/RunStats.h"
 #include "economy/CoinsManager.h"
+#include "economy/DailyCalendar.h"
 #include "engine/Application.h"
 #include "engine/PrefsStore.h"
 #include "engine/Screen.h"
@@ -162,6 +164,23 @@ const std::vector<Breach>& Breaches() {
              CoinsManager::OnAwardCoins.Raise(100, 1.0f, false, true);
              CoinsManager::OnAwardCoins.Raise(100, 1.0f, false, true);
          }},
+        {"daily",
+         [](engine::Scene&, engine::SceneManager& manager) {
+             // A day paid with its claim stored is fine; a second one on the same local date is not.
+             const auto claim = [](int days, std::chrono::seconds later) {
+                 const auto now = engine::WallClock::Now() + later;
+                 const auto seconds =
+                     std::chrono::duration_cast<std::chrono::seconds>(now.time_since_epoch()).count();
+                 engine::PrefsStore::Main().SetString(PlayerData::Keys::DailyRewards,
+                                                      DailyCalendar::Format({days, seconds}));
+                 ++RunStats::dailyClaims;
+             };
+             engine::WallClock::Set(*engine::WallClock::ParseIso8601("2026-12-24T10:00"));
+             claim(1, std::chrono::seconds(0));
+             manager.RunFrame(1.0 / 60.0);
+             ASSERT_FALSE(engine::Application::QuitRequested()) << engine::Application::QuitReason();
+             claim(2, std::chrono::seconds(60));
+         }},
         {"painted",
          [](engine::Scene&, engine::SceneManager& manager) {
              ASSERT_FALSE(GameData::unpaintedPixelsGenerated.empty());
@@ -215,4 +234,4 @@ TEST_P(MonkeyBreach, StopsTheRunNamingTheInvariant) {
     EXPECT_TRUE(Logged(std::string("Invariant broken: ") + c.name)) << engine::Application::QuitReason();
 }
 
-INSTANTIATE_TEST_SUITE_P(Invariants, MonkeyBreach, testing::Range(0, 8));
+INSTANTIATE_TEST_SUITE_P(Invariants, MonkeyBreach, testing::Range(0, 9));
