@@ -112,12 +112,15 @@ void DailyCalendar::EnsureLoaded() {
 }
 
 std::chrono::seconds DailyCalendar::TimeUntilNextDay() {
-    if (WaitingTimeExpired()) {
+    if (WaitingTimeExpired()) { // also brings the state up to date
         return std::chrono::seconds(0);
     }
-    // Waiting means there is a last claim; the wait ends at the first midnight after it.
-    const engine::WallClock::TimePoint last{std::chrono::seconds(*_state.lastClaimSeconds)};
-    const auto left = engine::WallClock::NextLocalMidnight(last) - engine::WallClock::Now();
+    const auto last = _state.LastClaimTime();
+    if (!last) {
+        return std::chrono::seconds(0); // no round to wait for (no days)
+    }
+    // The wait ends at the first midnight after the last claim.
+    const auto left = engine::WallClock::NextLocalMidnight(*last) - engine::WallClock::Now();
     return std::max(std::chrono::seconds(1), std::chrono::ceil<std::chrono::seconds>(left));
 }
 
@@ -137,12 +140,12 @@ bool DailyCalendar::WaitingTimeExpired() {
     if (TotalDays() == 0) {
         return false;
     }
-    if (!_state.lastClaimSeconds) {
+    const auto last = _state.LastClaimTime();
+    if (!last) {
         return true;
     }
-    const engine::WallClock::TimePoint last{std::chrono::seconds(*_state.lastClaimSeconds)};
     return engine::WallClock::LocalDayNumber(engine::WallClock::Now()) >
-           engine::WallClock::LocalDayNumber(last);
+           engine::WallClock::LocalDayNumber(*last);
 }
 
 int DailyCalendar::SavedDay() {

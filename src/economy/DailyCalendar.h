@@ -99,6 +99,12 @@ public:
     struct State {
         int daysClaimed = 0;
         std::optional<long long> lastClaimSeconds; // absent: never claimed
+        std::optional<engine::WallClock::TimePoint> LastClaimTime() const {
+            if (!lastClaimSeconds) {
+                return std::nullopt;
+            }
+            return engine::WallClock::TimePoint{std::chrono::seconds(*lastClaimSeconds)};
+        }
     };
     static std::string Format(const State& state);
     static std::optional<State> ParseState(const std::string& text, int totalDays);

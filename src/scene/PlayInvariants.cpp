@@ -139,10 +139,7 @@ void PlayInvariants::CheckDaily() {
         const auto text = engine::PrefsStore::Main().GetString(PlayerData::Keys::DailyRewards);
         const auto state =
             text ? DailyCalendar::ParseState(*text, DailyCalendar::kDaysInRound) : std::nullopt;
-        if (!state || !state->lastClaimSeconds) {
-            return std::nullopt;
-        }
-        return engine::WallClock::TimePoint{std::chrono::seconds(*state->lastClaimSeconds)};
+        return state ? state->LastClaimTime() : std::nullopt;
     };
     const auto localDate = [](engine::WallClock::TimePoint t) {
         const std::time_t s = std::chrono::system_clock::to_time_t(t);
