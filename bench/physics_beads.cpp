@@ -95,6 +95,26 @@
 //     105, 12, 3, then 0. Heart anchored with 40 iterations 158, 39, 7, 1, then 0. So the anchored
 //     solver does bring a heap of flat beads to a true stop, after 5-6 s (the ball after 9-11 s):
 //     a rest rule honest enough to pass the wake test has it 95% asleep after 5-6 s, not 4.
+// Eighth round (deterministic figures; nothing kept, Tuned() unchanged):
+//   - Where the heap is while it settles: the drop spreads into one layer. In the never-resting
+//     anchored heart heap, 546 beads move more than 1 cm in 3-4 s, 518 of them on the floor
+//     (centre below 0.4), and at 3 s 312 of the movers turn faster than they slide (rolling and
+//     rocking on their rims), 3 slide; in 4-5 s 209 move, 194 on the floor, 80 still turning.
+//     What keeps the heap going after 4 s is flat beads rocking and rolling on the floor, not a
+//     mound creeping under the solver.
+//   - A last solver pass for piles (shock propagation: contacts solved once more from the ground
+//     up, layers counted in contacts from static or resting bodies, the lower body of each
+//     contact immovable, warm starting left to the usual iterations): no change. The anchored
+//     heart heap moves 209 / 51 / 6 beads over 1 cm in its fifth / sixth / seventh second
+//     against 185 / 54 / 12 without it; with anchors and balance the woken heaps move 31-189
+//     beads over 1 cm against 33-306 (heart 49 against 33, dice 93 against 306); with rolling
+//     friction 0.02 as well 4-64 against 7-307. Two passes per layer: no better.
+//   - Who moves when the anchored, balanced heart heap is woken (33 over 1 cm): beads on the
+//     floor (centre 0.13-0.27 above it) that end up tilted 6-90 degrees, mostly 1-2.5 cm
+//     sideways and a few mm down: beads lying on the rims of their neighbours, each held while
+//     its neighbours are held (woken alone, 1 moves), settling together once all of them move.
+//     20 solver iterations: 31-135 over 1 cm (heart 37); with rolling friction 0.02 too: 6-41
+//     (heart 20, capsule 6), moving steps 4-7.6 ms.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
