@@ -115,6 +115,25 @@
 //     its neighbours are held (woken alone, 1 moves), settling together once all of them move.
 //     20 solver iterations: 31-135 over 1 cm (heart 37); with rolling friction 0.02 too: 6-41
 //     (heart 20, capsule 6), moving steps 4-7.6 ms.
+//   - The never-resting heap in windows of 0.2 s (beads over 1 cm in each, that is faster than
+//     5 cm/s): anchored heart 87 in 3.2-3.4 s, 43 in 3.8-4.0, 9 in 4.8-5.0, 0-3 after 5.6 s;
+//     with angular damping 0.9 as well 62, 18, 2, 0-1 (tuned: 63, 42, 25, and 1-5 to the end,
+//     the creep of the solver without anchors). Angular damping 0.99 keeps the heap going longer
+//     (heart 228 beads over 1 cm in its fifth second against 185): beads held from tipping over
+//     slide on tilted.
+//   - Contacts warmed up before the heap moves (at the wake, 10 steps each undone, the bodies put
+//     back where they rested with no velocity, so the woken pairs start with settled impulses and
+//     full manifolds): tuned 130-148 beads over 1 cm (heart 148 against 213), with anchors and
+//     balance no better (heart 35). Face clipping for the hulls (full manifolds at once):
+//     154-377 tuned, 74-208 with balance, moving steps 1.3-7.7 ms. So the woken heap does not
+//     move for want of warm impulses or contact points.
+//   - Rest speeds 0.1 / 0.5 or 0.05 / 0.3 with Bullet's group sleep at 0.2 / 0.4 (anchors,
+//     balance, angular damping 0.9): heart and star woken 23-34 over 1 cm, 95% asleep after
+//     4.4-6.9 s.
+//   - Keeping a woken body's time at rest, so that one still slow and held up after its wake
+//     rests again at once: the woken heap 12-69 over 1 cm (tuned) but woken alone 0 for every
+//     shape whatever held it, so the test could no longer tell a bead held up from one frozen in
+//     the air: not a fix.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
