@@ -266,6 +266,24 @@ TEST_F(PhysicsWorld_, KinematicChildFollowsItsMovingParentAndPushesBodies) {
     EXPECT_EQ(hit.collider->gameObject().Name(), "Paddle");
 }
 
+TEST_F(PhysicsWorld_, TriggerUnderAFallingBodyFollowsItWithNothingElseMoving) {
+    // Only the world moves the body; the sensor under it must still be found where it is.
+    Floor();
+    GameObject& ball = Ball("Ball", {0, 3, 0});
+    GameObject& sensor = scene->CreateGameObject("Sensor", &ball.transform());
+    sensor.SetLayer(5);
+    auto& box = sensor.AddComponent<BoxCollider>();
+    box.SetSize({0.2f, 0.2f, 0.2f});
+    box.SetIsTrigger(true);
+    StepSeconds(0.2);
+    for (int i = 0; i < 40; ++i) {
+        StepSeconds(0.02);
+        RaycastHit hit;
+        ASSERT_TRUE(Physics::Raycast(*scene, {{0, 10, 0}, {0, -1, 0}}, 20.0f, 1u << 5, hit));
+        EXPECT_NEAR(hit.point.y, ball.transform().Position().y + 0.1f, 0.01f) << "step " << i;
+    }
+}
+
 TEST_F(PhysicsWorld_, SwitchingKinematicAtRunTimeHoldsAndReleasesABody) {
     Floor();
     GameObject& ball = Ball("Ball", {0, 2, 0});

@@ -395,6 +395,7 @@ void PhysicsWorld::Unregister(Rigidbody& b) {
         }
     }
     b._solids.clear();
+    b._followers = 0;
     b._childColliders.clear();
     b._childShapes.clear();
     b._shape.reset();
@@ -447,6 +448,9 @@ void PhysicsWorld::Resolve() {
             MarkDirty(*body, false);
         } else if (c->_shape) {
             CreateStandalone(*c);
+            if (body != nullptr) {
+                ++body->_followers;
+            }
         }
     }
     std::vector<Rigidbody*> bodies;
@@ -459,6 +463,9 @@ void PhysicsWorld::Resolve() {
 
 void PhysicsWorld::DetachCollider(Collider& c) {
     if (c._object) {
+        if (c._attachedBody != nullptr && !c._attachedAsSolid) {
+            --c._attachedBody->_followers;
+        }
         if (!c._isTrigger) {
             WakeBodiesAround(*c._object); // what rested on it must not stay in the air
         }
@@ -757,7 +764,8 @@ void PhysicsWorld::WakeBodiesAround(btCollisionObject& object) {
     }
 }
 
-void PhysicsWorld::WriteBack(float dt) {
+bool PhysicsWorld::WriteBack(float dt) {
+    bool followersMoved = false;
     const float lin2 = _settings.restLinearSpeed * _settings.restLinearSpeed;
     const float ang2 = _settings.restAngularSpeed * _settings.restAngularSpeed;
     for (Rigidbody* b : _bodies) {
@@ -776,6 +784,7 @@ void PhysicsWorld::WriteBack(float dt) {
         t.SetRotation(ToGlm(pose.getRotation()));
         b->_syncedMatrix = t.LocalToWorldMatrix();
         b->_syncedVersion = t.Version();
+        followersMoved = followersMoved || b->_followers > 0;
         if (_settings.restPerBody && !sleeping) {
             if (rb.getLinearVelocity().length2() < lin2 && rb.getAngularVelocity().length2() < ang2 &&
                 b->_penetration > -_settings.restMaxPenetration && b->_supported) {
@@ -796,6 +805,7 @@ void PhysicsWorld::WriteBack(float dt) {
             }
         }
     }
+    return followersMoved;
 }
 
 void PhysicsWorld::Freeze(Rigidbody& b) {
@@ -1158,26 +1168,36 @@ void PhysicsWorld::WakeRestingBodies() {
     }
 }
 
+bool PhysicsWorld::InSync() const {
+    return Transform::LatestVersion() == _syncedTransforms && GameObject::LayerChanges() == _syncedLayers &&
+           _dirtyColliders.empty() && _dirtyBodies.empty() && _matrixVersion == Physics::MatrixVersion();
+}
+
+void PhysicsWorld::SyncChanges() {
+    SyncBodies();
+    _syncedTransforms = Transform::LatestVersion();
+    _syncedLayers = GameObject::LayerChanges();
+}
+
 void PhysicsWorld::SyncTransforms() {
     // Queries come many to a frame (every floor ray of a drag): when no transform, layer, collider
     // or body changed since the last sync, the world already matches the scene.
-    const uint64_t transforms = Transform::LatestVersion();
-    const uint64_t layers = GameObject::LayerChanges();
-    if (transforms == _syncedTransforms && layers == _syncedLayers && _dirtyColliders.empty() &&
-        _dirtyBodies.empty() && _matrixVersion == Physics::MatrixVersion()) {
+    if (InSync()) {
         return;
     }
-    SyncBodies();
+    SyncChanges();
     _world->updateAabbs();
-    _syncedTransforms = Transform::LatestVersion();
-    _syncedLayers = GameObject::LayerChanges();
 }
 
 // --- Stepping -----------------------------------------------------------------------------------
 
 void PhysicsWorld::FixedStep(float dt) {
     const auto start = std::chrono::steady_clock::now();
-    SyncBodies();
+    // A settled heap: nothing to read from the scene, and walking thousands of bodies to find
+    // that out would be most of the step.
+    if (!InSync()) {
+        SyncChanges();
+    }
     if (dt > 0.0f) {
         // One step of exactly dt: no sub-steps, no interpolation.
         _world->stepSimulation(dt, 0, dt);
@@ -1186,7 +1206,12 @@ void PhysicsWorld::FixedStep(float dt) {
         ScanContacts();
         WakeRestingBodies();
     }
-    WriteBack(dt);
+    const bool wasInSync = InSync();
+    const bool followersMoved = WriteBack(dt);
+    if (wasInSync && !followersMoved) {
+        // Every transform changed since is one the world wrote itself, and already in sync.
+        _syncedTransforms = Transform::LatestVersion();
+    }
     const auto end = std::chrono::steady_clock::now();
     _lastStepMs = std::chrono::duration<double, std::milli>(end - start).count();
     _totalStepMs += _lastStepMs;

@@ -246,8 +246,14 @@ private:
     void PullBody(Rigidbody& b);
     void RefilterAll();
     void SyncBodies();
+    // Whether the scene changed since the last sync (transforms, layers, colliders, bodies, the
+    // collision matrix); SyncChanges takes the changes in.
+    bool InSync() const;
+    void SyncChanges();
     void SyncStandalone();
-    void WriteBack(float dt);
+    // Poses of the bodies the step moved into their Transforms; true when one of them carries
+    // standalone colliders (triggers), which follow at the next sync.
+    bool WriteBack(float dt);
     void Freeze(Rigidbody& b);
     void Unfreeze(Rigidbody& b);
     void DropStaticPairs(btCollisionObject& object);
@@ -277,7 +283,8 @@ private:
     std::vector<Rigidbody*> _dirtyBodies;
     std::unordered_map<const Mesh*, HullEntry> _hulls;
     uint64_t _matrixVersion = 0;
-    // Transform::LatestVersion() and GameObject::LayerChanges() at the last SyncTransforms.
+    // Transform::LatestVersion() and GameObject::LayerChanges() at the last sync with the scene
+    // (a step's own write-back keeps it in sync).
     uint64_t _syncedTransforms = ~uint64_t(0);
     uint64_t _syncedLayers = ~uint64_t(0);
     int _nextBodyId = 1;

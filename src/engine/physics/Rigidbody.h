@@ -84,6 +84,7 @@ private:
     // The solid colliders making up the shape; with a compound, child i is _childColliders[i].
     std::vector<Collider*> _solids;
     std::vector<Collider*> _childColliders;
+    int _followers = 0; // standalone colliders (triggers) under it, which move with it
     glm::mat4 _syncedMatrix{0.0f};
     uint64_t _syncedVersion = 0; // the Transform's version when _syncedMatrix was taken
     int _layer = 0;
