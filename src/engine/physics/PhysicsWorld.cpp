@@ -30,6 +30,26 @@ using bullet::ToGlm;
 
 namespace {
 
+// Bullet's world, which walks its list of movable bodies several times a step (gravity, motion,
+// integration, sleep): bodies held at rest are static and skipped there one by one, so a
+// settled heap would still cost a walk over all of them. They leave that list while they rest
+// (waking re-adds them).
+class DynamicsWorld final : public btDiscreteDynamicsWorld {
+public:
+    using btDiscreteDynamicsWorld::btDiscreteDynamicsWorld;
+
+    void ForgetStaticBodies() {
+        int kept = 0;
+        for (int i = 0; i < m_nonStaticRigidBodies.size(); ++i) {
+            btRigidBody* body = m_nonStaticRigidBodies[i];
+            if (!body->isStaticObject()) {
+                m_nonStaticRigidBodies[kept++] = body;
+            }
+        }
+        m_nonStaticRigidBodies.resize(kept);
+    }
+};
+
 // btCollisionObject::getUserIndex() tells what the user pointer is.
 constexpr int kStandaloneTag = 1; // a Collider with its own collision object
 constexpr int kBodyTag = 2;       // a Rigidbody
@@ -265,8 +285,8 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     TorusShape::RegisterContacts(*_dispatcher);
     _broadphase = std::make_unique<btDbvtBroadphase>();
     _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
-    _world = std::make_unique<btDiscreteDynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
-                                                       _configuration.get());
+    _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
+                                             _configuration.get());
     _filter = std::make_unique<LayerFilter>();
     _world->getPairCache()->setOverlapFilterCallback(_filter.get());
     _world->setGravity(ToBt(_settings.gravity));
@@ -766,6 +786,7 @@ void PhysicsWorld::WakeBodiesAround(btCollisionObject& object) {
 
 bool PhysicsWorld::WriteBack(float dt) {
     bool followersMoved = false;
+    bool froze = false;
     const float lin2 = _settings.restLinearSpeed * _settings.restLinearSpeed;
     const float ang2 = _settings.restAngularSpeed * _settings.restAngularSpeed;
     for (Rigidbody* b : _bodies) {
@@ -791,6 +812,7 @@ bool PhysicsWorld::WriteBack(float dt) {
                 b->_stillTime += dt;
                 if (b->_stillTime >= _settings.restDelay) {
                     Freeze(*b);
+                    froze = true;
                     b->_wasSleeping = true;
                 }
             } else {
@@ -804,6 +826,9 @@ bool PhysicsWorld::WriteBack(float dt) {
                 }
             }
         }
+    }
+    if (froze) {
+        static_cast<DynamicsWorld&>(*_world).ForgetStaticBodies();
     }
     return followersMoved;
 }
