@@ -95,7 +95,15 @@
 //     105, 12, 3, then 0. Heart anchored with 40 iterations 158, 39, 7, 1, then 0. So the anchored
 //     solver does bring a heap of flat beads to a true stop, after 5-6 s (the ball after 9-11 s):
 //     a rest rule honest enough to pass the wake test has it 95% asleep after 5-6 s, not 4.
-// Eighth round (deterministic figures; nothing kept, Tuned() unchanged):
+// Eighth round. Kept: two cuts of the settled step, play unchanged (same deterministic figures,
+// same game). A step no longer walks every body and collider to find the scene unchanged (the
+// world's own write-back counts as in sync unless a trigger rides on a moved body), and bodies
+// held at rest leave Bullet's list of movable bodies, which it walks several times a step.
+// Interleaved runs on one core (ball, donut, dice; before -> after): settled 2,400 0.063-0.107
+// -> 0.037-0.069 ms (slowest step 0.15-0.22 -> 0.08-0.17), at rest 0.013-0.023 -> 0.007-0.009
+// ms (donut 0.12 -> 0.09), moving 0.60-1.98 -> 0.47-1.61 ms; a headless game of 10 levels 7.8 ->
+// 6.1 s, frame median 0.115 -> 0.092 ms.
+// Tried, not kept (deterministic figures; Tuned() unchanged):
 //   - Where the heap is while it settles: the drop spreads into one layer. In the never-resting
 //     anchored heart heap, 546 beads move more than 1 cm in 3-4 s, 518 of them on the floor
 //     (centre below 0.4), and at 3 s 312 of the movers turn faster than they slide (rolling and
