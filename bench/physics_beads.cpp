@@ -99,10 +99,11 @@
 // same game). A step no longer walks every body and collider to find the scene unchanged (the
 // world's own write-back counts as in sync unless a trigger rides on a moved body), and bodies
 // held at rest leave Bullet's list of movable bodies, which it walks several times a step.
-// Interleaved runs on one core (ball, donut, dice; before -> after): settled 2,400 0.063-0.107
-// -> 0.037-0.069 ms (slowest step 0.15-0.22 -> 0.08-0.17), at rest 0.013-0.023 -> 0.007-0.009
-// ms (donut 0.12 -> 0.09), moving 0.60-1.98 -> 0.47-1.61 ms; a headless game of 10 levels 7.8 ->
-// 6.1 s, frame median 0.115 -> 0.092 ms.
+// Interleaved runs on one core (ball, donut, dice, star; the build before -> both cuts):
+// settled 2,400 0.073-0.130 -> 0.037-0.069 ms (slowest step 0.11-0.25 -> 0.08-0.17), at rest
+// 0.016-0.025 -> 0.007-0.011 ms (donut 0.13 -> 0.09), moving ball 0.59-0.60 -> 0.47-0.53, donut
+// 1.67 -> 1.32-1.38, dice 1.19-1.49 -> 1.20-1.61 (the spread of the machine); the first cut alone
+// makes a headless game of 10 levels 7.8 -> 6.1 s, frame median 0.115 -> 0.092 ms.
 // Tried, not kept (deterministic figures; Tuned() unchanged):
 //   - Where the heap is while it settles: the drop spreads into one layer. In the never-resting
 //     anchored heart heap, 546 beads move more than 1 cm in 3-4 s, 518 of them on the floor
