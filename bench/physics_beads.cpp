@@ -143,6 +143,25 @@
 //     rests again at once: the woken heap 12-69 over 1 cm (tuned) but woken alone 0 for every
 //     shape whatever held it, so the test could no longer tell a bead held up from one frozen in
 //     the air: not a fix.
+// Ninth round, nothing kept (deterministic figures, all nine shapes unless named):
+//   - Rolling friction on the floor only (the floor's material: rolling rows for the contacts
+//     with the floor, where the late movers rock and roll, none between beads), 0.02 / 0.05:
+//     woken heap 119-178 / 77-183 beads over 1 cm and 8-30 / 7-37 over 5 cm (tuned 161-318,
+//     14-24), woken alone 15-58 / 11-32, 95% asleep after 2.6-3.2 s, the donut 5.6 mm deep at
+//     0.05. With balance within 1 cm as well: 52-171 / 21-199 over 1 cm, alone 0-10, but 95%
+//     asleep after 3.7-5.4 s.
+//   - Uncorrected overlap (linear slop) 2 / 4 mm: 155-302 over 1 cm; at 4 mm the dice never
+//     95% asleep. Bullet's 20% of an overlap a step: 106-276, dice 10 mm and donut 19 mm deep.
+//     A fixed step of 0.01 s: 178-297, three dice escaped.
+//   - Friction anchors under the tuned rest rule: 174-374 over 1 cm (the rule freezes beads
+//     that still move, whatever the solver), dice never asleep and 9.4 mm deep.
+//   - The heap that never rests, anchored, beads over 1 cm in the fourth / fifth second: heart
+//     185 / 54, with rolling friction on the floor 0.02 / 0.05 / 0.1: 100 / 12, 87 / 20, 91 / 34;
+//     ball 459 / 193 -> 300 / 73, 218 / 49, 158 / 46; dice 327 / 245 and 100-200 every second to
+//     the end. Anchored with only Bullet's group sleep the star's woken heap moves none over 1 cm,
+//     but that heap never sleeps. The drop lands at up to 17 units/s at 1.8 s, and no solver
+//     setting tried stills it by 4 s: a rest rule that holds 95% of it by then holds beads that
+//     move once woken.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
