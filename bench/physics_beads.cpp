@@ -162,6 +162,15 @@
 //     but that heap never sleeps. The drop lands at up to 17 units/s at 1.8 s, and no solver
 //     setting tried stills it by 4 s: a rest rule that holds 95% of it by then holds beads that
 //     move once woken.
+//   - The closest set: anchors, angular damping 0.9, rolling friction 0.05 on the floor, rest
+//     speeds 0.1 / 0.5 and balance within 1 cm. Its never-resting heap is nearly still by 4 s
+//     (beads over 1 cm in 3.5-4 s: ball 35, heart 23, star 20, capsule 10), and the woken heap
+//     moves 3-24 beads over 1 cm (dice 221-263, the anchors' dice), alone 0-1, but 95% asleep
+//     only after 4.3-6.4 s: most slow beads on the floor failed the balance test, judged by the
+//     one contact point a still bead gets a step and blind to rolling friction. Judging beads
+//     on the floor by their footprint on it (extreme points a little off straight down, widened
+//     by the rolling friction): 95% asleep after 3.6-6.1 s, but woken 23-33 over 1 cm; resting
+//     only after 0.3 or 0.5 s still: 18-38. No setting found gives both.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
