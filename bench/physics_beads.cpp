@@ -165,7 +165,7 @@
 //   - The closest set: anchors, angular damping 0.9, rolling friction 0.05 on the floor, rest
 //     speeds 0.1 / 0.5 and balance within 1 cm. Its never-resting heap is nearly still by 4 s
 //     (beads over 1 cm in 3.5-4 s: ball 35, heart 23, star 20, capsule 10), and the woken heap
-//     moves 3-24 beads over 1 cm (dice 221-263, the anchors' dice), alone 0-1, but 95% asleep
+//     moves 3-24 beads over 1 cm (donut 35-48, dice 221-263), alone 0-2, but 95% asleep
 //     only after 4.3-6.4 s: most slow beads on the floor failed the balance test, judged by the
 //     one contact point a still bead gets a step and blind to rolling friction. Judging beads
 //     on the floor by their footprint on it (extreme points a little off straight down, widened
