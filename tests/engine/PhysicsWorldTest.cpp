@@ -49,6 +49,20 @@ std::shared_ptr<engine::Mesh> BeadMesh() {
     return std::make_shared<engine::Mesh>(std::move(v), sphere->Indices(), "TestBead");
 }
 
+// A box collider in a scene of a test's own, placed and tilted (degrees); a rigid body carries it
+// when `body` (added first, as a bead's is).
+GameObject& AddBox(engine::Scene& scene, const char* name, glm::vec3 position, glm::vec3 size, bool body,
+                   glm::vec3 tilt = glm::vec3(0.0f)) {
+    GameObject& go = scene.CreateGameObject(name);
+    go.transform().SetPosition(position);
+    go.transform().SetEulerAngles(tilt);
+    if (body) {
+        go.AddComponent<Rigidbody>();
+    }
+    go.AddComponent<BoxCollider>().SetSize(size);
+    return go;
+}
+
 class PhysicsWorld_ : public testing_support::SceneTest {
 protected:
     void SetUp() override {
@@ -361,19 +375,14 @@ TEST_F(PhysicsWorld_, BodiesAsleepInTheirGroupWakeWhenTheirSupportLeaves) {
         settings.restLinearSpeed = 0.0f;
         engine::Scene world("Group");
         world.AddSystem<PhysicsWorld>(settings);
-        GameObject& floor = world.CreateGameObject("Floor");
-        floor.transform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        AddBox(world, "Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
         GameObject& support = world.CreateGameObject("Support");
         support.transform().SetPosition({0, 0.5f, 0});
         support.AddComponent<BoxCollider>().SetSize({1, 1, 1});
         if (leave != Leave::StaticDestroyed) {
             support.AddComponent<Rigidbody>().SetIsKinematic(leave == Leave::MovedAway);
         }
-        GameObject& top = world.CreateGameObject("Top");
-        top.transform().SetPosition({0, 1.5f, 0});
-        top.AddComponent<Rigidbody>();
-        top.AddComponent<BoxCollider>().SetSize({1, 1, 1});
+        GameObject& top = AddBox(world, "Top", {0, 1.5f, 0}, {1, 1, 1}, true);
         Rigidbody& topBody = *top.GetComponent<Rigidbody>();
         for (int i = 0; i < 100; ++i) {
             world.RunFrame(0.02);
@@ -583,18 +592,12 @@ TEST_F(PhysicsWorld_, FrictionAnchorsStopBodiesCreepingDownASlope) {
         settings.frictionAnchors = anchors;
         engine::Scene slope("Slope");
         slope.AddSystem<PhysicsWorld>(settings);
-        GameObject& ramp = slope.CreateGameObject("Ramp");
-        ramp.transform().SetEulerAngles({0, 0, 25});
-        ramp.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        GameObject& ramp = AddBox(slope, "Ramp", {0, 0, 0}, {20, 1, 20}, false, {0, 0, 25});
         std::vector<GameObject*> boxes;
         for (int i = 0; i < 3; ++i) {
-            GameObject& box = slope.CreateGameObject("Box");
-            box.transform().SetPosition(
-                ramp.transform().TransformPoint({static_cast<float>(i) * 0.41f - 0.5f, 0.7f, 0}));
-            box.transform().SetEulerAngles({0, 0, 25});
-            box.AddComponent<Rigidbody>();
-            box.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
-            boxes.push_back(&box);
+            const glm::vec3 at =
+                ramp.transform().TransformPoint({static_cast<float>(i) * 0.41f - 0.5f, 0.7f, 0});
+            boxes.push_back(&AddBox(slope, "Box", at, {0.4f, 0.4f, 0.4f}, true, {0, 0, 25}));
         }
         for (int i = 0; i < 150; ++i) {
             slope.RunFrame(0.02);
@@ -628,9 +631,7 @@ TEST_F(PhysicsWorld_, RestInBalanceLetsABallRollOffTheTopOfAnother) {
         settings.restBalanceTolerance = balance ? 0.005f : -1.0f;
         engine::Scene world("Balance");
         world.AddSystem<PhysicsWorld>(settings);
-        GameObject& floor = world.CreateGameObject("Floor");
-        floor.transform().SetPosition({0, -0.5f, 0});
-        floor.AddComponent<BoxCollider>().SetSize({20, 1, 20});
+        AddBox(world, "Floor", {0, -0.5f, 0}, {20, 1, 20}, false);
         GameObject& fixed = world.CreateGameObject("Fixed");
         fixed.transform().SetPosition({0, 0.25f, 0});
         fixed.AddComponent<SphereCollider>().SetRadius(0.25f);
@@ -638,10 +639,7 @@ TEST_F(PhysicsWorld_, RestInBalanceLetsABallRollOffTheTopOfAnother) {
         ball.transform().SetPosition({0.02f, 0.75f, 0});
         ball.AddComponent<Rigidbody>();
         ball.AddComponent<SphereCollider>().SetRadius(0.25f);
-        GameObject& box = world.CreateGameObject("Box");
-        box.transform().SetPosition({3, 0.2f, 0});
-        box.AddComponent<Rigidbody>();
-        box.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        GameObject& box = AddBox(world, "Box", {3, 0.2f, 0}, {0.4f, 0.4f, 0.4f}, true);
         for (int i = 0; i < 250; ++i) {
             world.RunFrame(0.02);
         }
@@ -665,14 +663,9 @@ TEST_F(PhysicsWorld_, RestInBalanceLetsABoxSlideDownARampTooSteepForItsFriction)
         settings.restBalanceTolerance = balance ? 0.005f : -1.0f;
         engine::Scene world("Ramp");
         world.AddSystem<PhysicsWorld>(settings);
-        GameObject& ramp = world.CreateGameObject("Ramp");
-        ramp.transform().SetEulerAngles({0, 0, 50});
-        ramp.AddComponent<BoxCollider>().SetSize({20, 1, 20});
-        GameObject& box = world.CreateGameObject("Box");
-        box.transform().SetPosition(ramp.transform().TransformPoint({0, 0.7f, 0}));
-        box.transform().SetEulerAngles({0, 0, 50});
-        box.AddComponent<Rigidbody>();
-        box.AddComponent<BoxCollider>().SetSize({0.4f, 0.4f, 0.4f});
+        GameObject& ramp = AddBox(world, "Ramp", {0, 0, 0}, {20, 1, 20}, false, {0, 0, 50});
+        GameObject& box = AddBox(world, "Box", ramp.transform().TransformPoint({0, 0.7f, 0}),
+                                 {0.4f, 0.4f, 0.4f}, true, {0, 0, 50});
         const glm::vec3 start = box.transform().Position();
         for (int i = 0; i < 50; ++i) {
             world.RunFrame(0.02);
