@@ -170,7 +170,14 @@
 //     one contact point a still bead gets a step and blind to rolling friction. Judging beads
 //     on the floor by their footprint on it (extreme points a little off straight down, widened
 //     by the rolling friction): 95% asleep after 3.6-6.1 s, but woken 23-33 over 1 cm; resting
-//     only after 0.3 or 0.5 s still: 18-38. No setting found gives both.
+//     only after 0.3 or 0.5 s still: 18-38. No setting found gives both. And that set costs
+//     what the targets forbid: on one quiet core, moving heart 4.6 ms and star 2.5 ms a step
+//     (tuned 0.92 and 0.85), with support from a resting bead only through contacts within 30
+//     degrees of upright (woken 3-11 over 1 cm; dice 257, donut 57).
+//   - Taking beads away as the tube does (60 beads of the settled heap turned kinematic and
+//     lifted out, one every 5 steps), then each bead held at rest woken on its own: 26-101 move
+//     over 1 cm, against 20-149 before any was taken. What the tube leaves adds no fault of its
+//     own; the beads held where they are not held up are the rest rule's, from the start.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
