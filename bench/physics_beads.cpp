@@ -178,6 +178,10 @@
 //     lifted out, one every 5 steps), then each bead held at rest woken on its own: 26-101 move
 //     over 1 cm, against 20-149 before any was taken. What the tube leaves adds no fault of its
 //     own; the beads held where they are not held up are the rest rule's, from the start.
+//   - With the tuned solver (no anchors), balance judged by the footprint on the floor: within
+//     2 cm and angular damping 0.9, woken alone 3-30 (tuned 20-149), the woken heap 72-182 over
+//     1 cm and 1-21 over 5 cm, 95% asleep after 3.0-3.5 s, but the ball after 4.0 s and the dice
+//     after 5.1 s; within 1 cm: alone 1-11, ball and dice after 5.3-5.5 s.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
