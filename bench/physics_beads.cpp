@@ -182,6 +182,10 @@
 //     2 cm and angular damping 0.9, woken alone 3-30 (tuned 20-149), the woken heap 72-182 over
 //     1 cm and 1-21 over 5 cm, 95% asleep after 3.0-3.5 s, but the ball after 4.0 s and the dice
 //     after 5.1 s; within 1 cm: alone 1-11, ball and dice after 5.3-5.5 s.
+//   So three targets pull against each other under this solver: the wake test wants beads held
+//   only once the heap is truly still; it is still only after 4-6 s, and only with anchors and
+//   damping; and a heap kept awake that long costs 2.5-4.6 ms a moving step against 1.5 (the
+//   tuned heap is cheap because most of it rests early, which is what the wake test catches).
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
