@@ -56,6 +56,11 @@
 //   worst 1.76-2.89, settled 2,400 0.065-0.094 ms.
 //   Missed: the wake test. Woken at 20 s, 161-318 beads move more than 1 cm and 14-24 more than
 //   5 cm (from 200-320 and 13-43); woken alone, 20-149 (from 36-155).
+//   The build of the ninth round (after the eighth round's cuts; same deterministic figures),
+//   min of three runs on one core: moving 0.54-1.37 ms (donut 1.37, dice 1.24), worst 2.23-2.89
+//   ms but the heart 3.48 (2.54-2.64 in two runs after; a single slowest step, it spreads from
+//   2.5 to 5.9 ms between runs on this host), at rest 0.007-0.011 ms (donut 0.091), settled
+//   2,400 0.030-0.047 ms, slowest 0.036-0.102 ms.
 // Resting only in balance, seventh round (deterministic figures; Tuned() unchanged). The rest
 // rule held a bead up with any contact pushing it upwards; now it can ask for balance
 // (restBalanceTolerance): the centre of mass above the outline of the support points and the
