@@ -187,6 +187,9 @@
 //     2 cm and angular damping 0.9, woken alone 3-30 (tuned 20-149), the woken heap 72-182 over
 //     1 cm and 1-21 over 5 cm, 95% asleep after 3.0-3.5 s, but the ball after 4.0 s and the dice
 //     after 5.1 s; within 1 cm: alone 1-11, ball and dice after 5.3-5.5 s.
+//   - Each bead woken once 0.5 or 1 s after it first rests (a probe: one held up rests again
+//     at once): woken heap 84-203 over 1 cm and 0-14 over 5 cm, alone 8-87, 95% asleep after
+//     2.8-4.3 s but the dice after 4.8-5.1 s; the probed beads rest again before they are still.
 //   So three targets pull against each other under this solver: the wake test wants beads held
 //   only once the heap is truly still; it is still only after 4-6 s, and only with anchors and
 //   damping; and a heap kept awake that long costs 2.5-4.6 ms a moving step against 1.5 (the
