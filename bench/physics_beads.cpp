@@ -38,6 +38,12 @@
 // rest per body only in balance (restBalanceTolerance 1 cm).
 //
 // Run: taskset -c 12 build/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
+// Settings of the rounds below, on top of every row's own (not Bullet's defaults): --set
+// name=value, repeatable, with a name of PhysicsWorld::Settings (frictionAnchors=1,
+// restLinearSpeed=0.1, ...) or of a material (bead.rollingFriction=0.02; floor.rollingFriction
+// for the floor and the walls). The closest set of the ninth round, for example:
+//   --set frictionAnchors=1 --set extraAngularDamping=0.9 --set floor.rollingFriction=0.05
+//   --set restLinearSpeed=0.1 --set restAngularSpeed=0.5 --set restBalanceTolerance=0.01
 //
 // Measured on the development machine with everything in place (the ring for the donut, the
 // hull pair algorithm with its warm-started GJK, overlaps out at 60% a step, rest only out of the
@@ -397,8 +403,12 @@
 
 #include <algorithm>
 #include <cstdio>
+#include <cstdlib>
+#include <cstring>
 #include <filesystem>
 #include <string>
+#include <type_traits>
+#include <variant>
 #include <vector>
 
 namespace {
@@ -408,6 +418,108 @@ using engine::GameObject;
 using engine::MeshCollider;
 using engine::PhysicsWorld;
 using engine::Rigidbody;
+
+// Settings tried on top of a row's own, from the command line (--set name=value, repeatable), so
+// that the experiments written down above can be run again without a build of their own. Rows
+// with Bullet's defaults keep them.
+using FloatField = float PhysicsWorld::Settings::*;
+using IntField = int PhysicsWorld::Settings::*;
+using BoolField = bool PhysicsWorld::Settings::*;
+struct Knob {
+    const char* name;
+    std::variant<FloatField, IntField, BoolField> field;
+};
+const Knob kKnobs[] = {
+    {"solverIterations", &PhysicsWorld::Settings::solverIterations},
+    {"linearSleepThreshold", &PhysicsWorld::Settings::linearSleepThreshold},
+    {"angularSleepThreshold", &PhysicsWorld::Settings::angularSleepThreshold},
+    {"sleepDelay", &PhysicsWorld::Settings::sleepDelay},
+    {"polyhedralHulls", &PhysicsWorld::Settings::polyhedralHulls},
+    {"extraLinearDamping", &PhysicsWorld::Settings::extraLinearDamping},
+    {"extraAngularDamping", &PhysicsWorld::Settings::extraAngularDamping},
+    {"linearSlop", &PhysicsWorld::Settings::linearSlop},
+    {"contactErp", &PhysicsWorld::Settings::contactErp},
+    {"splitImpulseThreshold", &PhysicsWorld::Settings::splitImpulseThreshold},
+    {"frictionAnchors", &PhysicsWorld::Settings::frictionAnchors},
+    {"restPerBody", &PhysicsWorld::Settings::restPerBody},
+    {"restLinearSpeed", &PhysicsWorld::Settings::restLinearSpeed},
+    {"restAngularSpeed", &PhysicsWorld::Settings::restAngularSpeed},
+    {"restDelay", &PhysicsWorld::Settings::restDelay},
+    {"restWakeImpulse", &PhysicsWorld::Settings::restWakeImpulse},
+    {"restMaxPenetration", &PhysicsWorld::Settings::restMaxPenetration},
+    {"restBalanceTolerance", &PhysicsWorld::Settings::restBalanceTolerance},
+};
+// Materials: "bead." or "floor." (the floor and the walls) before friction, rollingFriction or
+// spinningFriction.
+float engine::PhysicsMaterial::*MaterialField(const std::string& name) {
+    if (name == "friction") {
+        return &engine::PhysicsMaterial::friction;
+    }
+    if (name == "rollingFriction") {
+        return &engine::PhysicsMaterial::rollingFriction;
+    }
+    if (name == "spinningFriction") {
+        return &engine::PhysicsMaterial::spinningFriction;
+    }
+    return nullptr;
+}
+
+struct Tried {
+    std::vector<std::pair<const Knob*, float>> settings;
+    engine::PhysicsMaterial bead;
+    engine::PhysicsMaterial floor;
+    bool beadSet = false;
+    bool floorSet = false;
+} gTried;
+
+// False for a name that is no setting or a value that is no number.
+bool Try(const std::string& assignment) {
+    const size_t eq = assignment.find('=');
+    if (eq == std::string::npos || eq + 1 == assignment.size()) {
+        return false;
+    }
+    const std::string name = assignment.substr(0, eq);
+    char* end = nullptr;
+    const float value = std::strtof(assignment.c_str() + eq + 1, &end);
+    if (*end != '\0') {
+        return false;
+    }
+    for (const char* prefix : {"bead.", "floor."}) {
+        if (name.rfind(prefix, 0) == 0) {
+            const bool bead = prefix[0] == 'b';
+            float engine::PhysicsMaterial::*field = MaterialField(name.substr(std::strlen(prefix)));
+            if (field == nullptr) {
+                return false;
+            }
+            engine::PhysicsMaterial& material = bead ? gTried.bead : gTried.floor;
+            material.*field = value;
+            (bead ? gTried.beadSet : gTried.floorSet) = true;
+            return true;
+        }
+    }
+    for (const Knob& knob : kKnobs) {
+        if (name == knob.name) {
+            gTried.settings.emplace_back(&knob, value);
+            return true;
+        }
+    }
+    return false;
+}
+
+void ApplyTried(PhysicsWorld::Settings& s) {
+    for (const auto& [knob, value] : gTried.settings) {
+        std::visit(
+            [&s, v = value](auto field) {
+                using T = std::remove_reference_t<decltype(s.*field)>;
+                if constexpr (std::is_same_v<T, bool>) {
+                    s.*field = v != 0.0f;
+                } else {
+                    s.*field = static_cast<T>(v);
+                }
+            },
+            knob->field);
+    }
+}
 
 constexpr double kStep = 0.02;
 constexpr double kMaxSeconds = 20.0;
@@ -450,7 +562,11 @@ double Max(const std::vector<double>& v) {
 void Box(engine::Scene& scene, const char* name, glm::vec3 position, glm::vec3 size) {
     GameObject& go = scene.CreateGameObject(name);
     go.transform().SetPosition(position);
-    go.AddComponent<BoxCollider>().SetSize(size);
+    auto& box = go.AddComponent<BoxCollider>();
+    box.SetSize(size);
+    if (gTried.floorSet) {
+        box.SetMaterial(gTried.floor);
+    }
 }
 
 // A heap of `side` x `side` columns of beads, six blocks of two layers deep (600 beads for a side
@@ -490,6 +606,9 @@ struct Heap {
             beads.push_back(&body);
             auto& collider = child.AddComponent<MeshCollider>();
             collider.SetSharedMesh(mesh);
+            if (gTried.beadSet && !bulletMaterial) {
+                collider.SetMaterial(gTried.bead);
+            }
             if (bulletMaterial) {
                 // Bullet's own defaults: friction 0.5, no damping.
                 collider.SetMaterial(engine::PhysicsMaterial{0.5f, 0.0f, 0.0f, 0.0f});
@@ -739,6 +858,7 @@ PhysicsWorld::Settings SettingsFor(Kind kind) {
         s.frictionAnchors = true;
         s.restBalanceTolerance = 0.01f;
     }
+    ApplyTried(s);
     return s;
 }
 
@@ -830,4 +950,39 @@ BEAD_HEAP(diamondr, Tuned, "BeadsDiamondR");
 BEAD_HEAP(star, Tuned, "BeadsStar");
 BEAD_HEAP(donut, Tuned, "BeadsDonut");
 
-BENCHMARK_MAIN();
+int main(int argc, char** argv) {
+    // --set name=value is ours; everything else goes to the benchmark library.
+    std::vector<char*> rest{argv[0]};
+    std::string tried;
+    for (int i = 1; i < argc; ++i) {
+        const bool split = std::strcmp(argv[i], "--set") == 0 && i + 1 < argc;
+        const bool joined = std::strncmp(argv[i], "--set=", 6) == 0;
+        if (!split && !joined) {
+            rest.push_back(argv[i]);
+            continue;
+        }
+        const std::string assignment = split ? argv[++i] : argv[i] + 6;
+        if (!Try(assignment)) {
+            std::fprintf(stderr, "--set %s: not name=number for a setting; the settings are",
+                         assignment.c_str());
+            for (const Knob& knob : kKnobs) {
+                std::fprintf(stderr, " %s", knob.name);
+            }
+            std::fprintf(stderr,
+                         ", and bead. or floor. before friction, rollingFriction, spinningFriction\n");
+            return 2;
+        }
+        tried += " " + assignment;
+    }
+    if (!tried.empty()) {
+        std::printf("settings tried on every row but Bullet's defaults:%s\n", tried.c_str());
+    }
+    int count = static_cast<int>(rest.size());
+    benchmark::Initialize(&count, rest.data());
+    if (benchmark::ReportUnrecognizedArguments(count, rest.data())) {
+        return 2;
+    }
+    benchmark::RunSpecifiedBenchmarks();
+    benchmark::Shutdown();
+    return 0;
+}
