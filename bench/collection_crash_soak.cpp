@@ -8,14 +8,13 @@
 //
 // Usage: bench_collection_crash_soak [--kills N] [--seed S] [--dir FOLDER]   (default 10000 kills)
 
+#include "KilledChild.h"
 #include "SoakOptions.h"
 #include "collection/PlayerCollection.h"
 #include "collection/SaveSystem.h"
 #include "engine/DataFolder.h"
 #include "engine/Debug.h"
 
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
 
 #include <chrono>
@@ -94,35 +93,14 @@ int main(int argc, char** argv) {
     int counter = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long kill = 0; kill < kills; ++kill) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            std::perror("pipe");
+        const auto round = KilledChild::Run(counter, static_cast<useconds_t>(delayUs(random)),
+                                            [&](int ackFd) { RunChild(counter + 1, ackFd); });
+        if (!round) {
             return 2;
         }
-        const pid_t child = ::fork();
-        if (child < 0) {
-            std::perror("fork");
-            return 2;
-        }
-        if (child == 0) {
-            ::close(fds[0]);
-            RunChild(counter + 1, fds[1]);
-        }
-        ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-            ++childFailures;
-        }
-        int acknowledged = counter;
-        int value = 0;
-        while (::read(fds[0], &value, sizeof value) == sizeof value) {
-            acknowledged = value;
-            ++acknowledgedSaves;
-        }
-        ::close(fds[0]);
+        childFailures += round->diedOfTheKill ? 0 : 1;
+        acknowledgedSaves += round->reports;
+        const int acknowledged = round->acknowledged;
         killsAfterASave += acknowledged > counter ? 1 : 0;
 
         // The restart: the game's own load, with every message it logs.

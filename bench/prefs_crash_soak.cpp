@@ -9,15 +9,14 @@
 //
 // Usage: bench_prefs_crash_soak [--kills N] [--seed S] [--dir FOLDER]   (default 10000 kills)
 
+#include "KilledChild.h"
 #include "SoakOptions.h"
 #include "engine/Debug.h"
 #include "engine/PrefsStore.h"
 
-#include <sqlite3.h>
-
-#include <signal.h>
-#include <sys/wait.h>
 #include <unistd.h>
+
+#include <sqlite3.h>
 
 #include <algorithm>
 #include <chrono>
@@ -66,6 +65,13 @@ struct Stored {
 // Reads the file with a plain connection that leaves the journal as it is on close.
 Stored ReadRaw(const fs::path& file) {
     Stored out;
+    // A kill before the child's first open leaves no file at all: an empty store (lost values,
+    // if any had been acknowledged, show as a counter below them).
+    std::error_code ec;
+    if (!fs::exists(file, ec) && !ec) {
+        out.sound = true;
+        return out;
+    }
     sqlite3* db = nullptr;
     if (sqlite3_open_v2(file.c_str(), &db, SQLITE_OPEN_READWRITE, nullptr) != SQLITE_OK) {
         out.problem = "open: " + std::string(sqlite3_errmsg(db));
@@ -159,35 +165,14 @@ int main(int argc, char** argv) {
     int counter = 0;
     const auto start = std::chrono::steady_clock::now();
     for (long kill = 0; kill < kills; ++kill) {
-        int fds[2];
-        if (::pipe(fds) != 0) {
-            std::perror("pipe");
+        const auto round = KilledChild::Run(counter, static_cast<useconds_t>(delayUs(random)),
+                                            [&](int ackFd) { RunChild(file, counter + 1, ackFd); });
+        if (!round) {
             return 2;
         }
-        const pid_t child = ::fork();
-        if (child < 0) {
-            std::perror("fork");
-            return 2;
-        }
-        if (child == 0) {
-            ::close(fds[0]);
-            RunChild(file, counter + 1, fds[1]);
-        }
-        ::close(fds[1]);
-        ::usleep(static_cast<useconds_t>(delayUs(random)));
-        ::kill(child, SIGKILL);
-        int status = 0;
-        ::waitpid(child, &status, 0);
-        if (!(WIFSIGNALED(status) && WTERMSIG(status) == SIGKILL)) {
-            ++childFailures;
-        }
-        int acknowledged = counter;
-        int value = 0;
-        while (::read(fds[0], &value, sizeof value) == sizeof value) {
-            acknowledged = value;
-            ++acknowledgedWrites;
-        }
-        ::close(fds[0]);
+        childFailures += round->diedOfTheKill ? 0 : 1;
+        acknowledgedWrites += round->reports;
+        const int acknowledged = round->acknowledged;
         killsAfterAWrite += acknowledged > counter ? 1 : 0;
 
         std::error_code ec;
