@@ -200,6 +200,18 @@
 //   only once the heap is truly still; it is still only after 4-6 s, and only with anchors and
 //   damping; and a heap kept awake that long costs 2.5-4.6 ms a moving step against 1.5 (the
 //   tuned heap is cheap because most of it rests early, which is what the wake test catches).
+// Tenth round, nothing kept (deterministic figures, all nine shapes; the shipped benchmark with
+// --set). The solver's warm start in full (warmstartingFactor=1, from Bullet's 0.85), in case the
+// heap's creep came from contacts that start each step with too little of their impulse: tuned
+// 164-312 beads over 1 cm and 12-41 over 5 cm woken (from 161-318 and 14-24), alone 24-143 (from
+// 20-149), and the heap that never rests no stiller in 20-22 s (ball 225 over 1 cm, from 304; dice
+// 272, from 204). On top of the closest set: woken 6-21 over 1 cm (from 4-21; dice 227, donut 21),
+// 95% asleep after 4.2-6.1 s (dice 9.5). It is not the warm start.
+//   Where the anchored heap's step goes (perf over the heart's whole run with the closest set):
+//   no single cost to cut; GJK and the hull support about a fifth, Bullet's contact and friction
+//   rows about a seventh, the pair dispatch and the manifolds' bookkeeping about a seventh, the solver's
+//   iterations themselves 4%. A heap awake until it is truly still costs 2.5-4.7 ms a step here,
+//   and halving that means replacing most of the pipeline, not one stage of it.
 // Why the wake test and "95% asleep within 4 s" cannot both pass, sixth round. The heap that
 // never rests (the "never at rest" figures) is still flowing after 4 s: in 4-6 s, 216-511 of its
 // 600 beads move more than 1 cm and 31-176 more than 5 cm (ball 511 / 176, dice 458 / 160,
@@ -437,6 +449,8 @@ const Knob kKnobs[] = {
     {"polyhedralHulls", &PhysicsWorld::Settings::polyhedralHulls},
     {"extraLinearDamping", &PhysicsWorld::Settings::extraLinearDamping},
     {"extraAngularDamping", &PhysicsWorld::Settings::extraAngularDamping},
+    {"warmstartingFactor", &PhysicsWorld::Settings::warmstartingFactor},
+    {"successiveOverRelaxation", &PhysicsWorld::Settings::successiveOverRelaxation},
     {"linearSlop", &PhysicsWorld::Settings::linearSlop},
     {"contactErp", &PhysicsWorld::Settings::contactErp},
     {"splitImpulseThreshold", &PhysicsWorld::Settings::splitImpulseThreshold},

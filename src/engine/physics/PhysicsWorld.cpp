@@ -293,6 +293,8 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     info.m_linearSlop = _settings.linearSlop;
     info.m_erp2 = _settings.contactErp;
     info.m_splitImpulsePenetrationThreshold = _settings.splitImpulseThreshold;
+    info.m_warmstartingFactor = _settings.warmstartingFactor;
+    info.m_sor = _settings.successiveOverRelaxation;
     if (_settings.frictionAnchors) {
         info.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
                              SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;

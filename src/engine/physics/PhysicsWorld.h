@@ -93,6 +93,10 @@ public:
         // Damping applied on top of each body's drag / angular drag (0..1 per second).
         float extraLinearDamping = 0.0f;
         float extraAngularDamping = 0.0f;
+        // How much of each contact's impulse of the step before the solver starts from (0..1), and
+        // its over-relaxation (1: none). Bullet's defaults.
+        float warmstartingFactor = 0.85f;
+        float successiveOverRelaxation = 1.0f;
         // Overlap (units) left uncorrected by the solver; 0 pushes every overlap apart.
         float linearSlop = 0.0f;
         // Fraction of a contact's overlap removed per step.
