@@ -207,6 +207,9 @@
 // 20-149), and the heap that never rests no stiller in 20-22 s (ball 225 over 1 cm, from 304; dice
 // 272, from 204). On top of the closest set: woken 6-21 over 1 cm (from 4-21; dice 227, donut 21),
 // 95% asleep after 4.2-6.1 s (dice 9.5). It is not the warm start.
+//   The closest set with 2 or 3 solver iterations (from 4): no cheaper (2.0-4.9 ms a moving step
+//   in runs side by side, the narrow phase is most of it), and at 2 the heap sinks and creeps
+//   again (donut 13 mm deep, dice never asleep; woken 15-44 over 1 cm without the dice and donut).
 //   Where the anchored heap's step goes (perf over the heart's whole run with the closest set):
 //   no single cost to cut; GJK and the hull support about a fifth, Bullet's contact and friction
 //   rows about a seventh, the pair dispatch and the manifolds' bookkeeping about a seventh, the solver's
