@@ -37,6 +37,22 @@ bool AlFailed() {
     return alGetError() != AL_NO_ERROR;
 }
 
+// A context on an open device, made current; on failure the device is closed and `why` says
+// what `deviceWhat` ("the output device", ...) did wrong.
+ALCcontext* CurrentContext(ALCdevice* device, const ALCint* attributes, const std::string& deviceWhat,
+                           std::string* why) {
+    ALCcontext* context = alcCreateContext(device, attributes);
+    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
+        *why = deviceWhat + " gives no context";
+        if (context != nullptr) {
+            alcDestroyContext(context);
+        }
+        alcCloseDevice(device);
+        return nullptr;
+    }
+    return context;
+}
+
 } // namespace
 
 // Voice 0 plays the source's clip; voices 1.. play one-shots, the oldest one being replaced when
@@ -189,13 +205,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenSpeaker(const std::str
                                   : "the output device \"" + deviceName + "\" does not open";
         return nullptr;
     }
-    ALCcontext* context = alcCreateContext(device, nullptr);
-    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-        *why = "the output device gives no context";
-        if (context != nullptr) {
-            alcDestroyContext(context);
-        }
-        alcCloseDevice(device);
+    ALCcontext* context = CurrentContext(device, nullptr, "the output device", why);
+    if (context == nullptr) {
         return nullptr;
     }
     auto state = std::make_shared<State>();
@@ -242,13 +253,8 @@ std::unique_ptr<OpenAlAudioDevice> OpenAlAudioDevice::OpenLoopback(int sampleRat
                                  ALC_FREQUENCY,
                                  sampleRate,
                                  0};
-    ALCcontext* context = alcCreateContext(device, attributes);
-    if (context == nullptr || alcMakeContextCurrent(context) != ALC_TRUE) {
-        *why = "the loopback device gives no context";
-        if (context != nullptr) {
-            alcDestroyContext(context);
-        }
-        alcCloseDevice(device);
+    ALCcontext* context = CurrentContext(device, attributes, "the loopback device", why);
+    if (context == nullptr) {
         return nullptr;
     }
     auto state = std::make_shared<State>();
