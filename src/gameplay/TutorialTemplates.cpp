@@ -26,6 +26,31 @@ engine::Image& HandImage(engine::Scene& scene, engine::Transform& parent, float 
     return image;
 }
 
+// A full-screen layer that shows and never takes a touch.
+engine::GameObject& Overlay(engine::Scene& scene, const char* name, engine::Transform* parent) {
+    engine::GameObject& root = scene.CreateGameObject(name, parent);
+    engine::RectTransform::Of(root).FillParent();
+    engine::CanvasGroup& group = root.AddComponent<engine::CanvasGroup>();
+    group.blocksRaycasts = false;
+    group.interactable = false;
+    return root;
+}
+
+// White words with the tutorial's purple outline, shrunk to fit down to half their size.
+engine::Text& Caption(engine::GameObject& go, const std::string& words, float fontSize, float outlineWidth) {
+    engine::Text& text = go.AddComponent<engine::Text>();
+    text.text = words;
+    text.fontSize = fontSize;
+    text.autoSize = true;
+    text.minSize = fontSize * 0.5f;
+    text.maxSize = fontSize;
+    text.color = engine::Color::White();
+    text.outlineColor = engine::Color(0.42f, 0.30f, 0.62f, 1.0f);
+    text.outlineWidth = outlineWidth;
+    text.raycastTarget = false;
+    return text;
+}
+
 } // namespace
 
 engine::Template TutorialTemplates::ColorHand(TutorialLook look) {
@@ -57,11 +82,7 @@ engine::Template TutorialTemplates::VideoHand(TutorialLook look) {
 engine::GameObject& TutorialTemplates::BuildStartSlide(engine::Scene& scene, engine::Transform* parent,
                                                        TutorialLook look) {
     engine::Scene::ConstructionScope building(scene);
-    engine::GameObject& root = scene.CreateGameObject("TutorialSlide", parent);
-    engine::RectTransform::Of(root).FillParent();
-    engine::CanvasGroup& group = root.AddComponent<engine::CanvasGroup>();
-    group.blocksRaycasts = false;
-    group.interactable = false;
+    engine::GameObject& root = Overlay(scene, "TutorialSlide", parent);
 
     // A soft band behind the words so they read over any background.
     engine::GameObject& band = scene.CreateGameObject("Band", &root.transform());
@@ -76,16 +97,7 @@ engine::GameObject& TutorialTemplates::BuildStartSlide(engine::Scene& scene, eng
     engine::RectTransform& wordsRect = engine::RectTransform::Of(words);
     wordsRect.SetAnchors({0.5f, look.slideTextHeight}, {0.5f, look.slideTextHeight});
     wordsRect.SetSizeDelta({900.0f, look.slideFontSize * 1.4f});
-    engine::Text& text = words.AddComponent<engine::Text>();
-    text.text = look.slideText;
-    text.fontSize = look.slideFontSize;
-    text.autoSize = true;
-    text.minSize = look.slideFontSize * 0.5f;
-    text.maxSize = look.slideFontSize;
-    text.color = engine::Color::White();
-    text.outlineColor = engine::Color(0.42f, 0.30f, 0.62f, 1.0f);
-    text.outlineWidth = look.slideOutlineWidth;
-    text.raycastTarget = false;
+    Caption(words, look.slideText, look.slideFontSize, look.slideOutlineWidth);
     GentlePulse& pulse = words.AddComponent<GentlePulse>();
     pulse.period = 1.4f;
     pulse.scaleAmplitude = 0.06f;
@@ -107,27 +119,14 @@ engine::GameObject& TutorialTemplates::BuildStartSlide(engine::Scene& scene, eng
 engine::GameObject& TutorialTemplates::BuildDragHand(engine::Scene& scene, engine::Transform* parent,
                                                      TutorialLook look) {
     engine::Scene::ConstructionScope building(scene);
-    engine::GameObject& root = scene.CreateGameObject("DragHand", parent);
-    engine::RectTransform::Of(root).FillParent();
-    engine::CanvasGroup& group = root.AddComponent<engine::CanvasGroup>();
-    group.blocksRaycasts = false;
-    group.interactable = false;
+    engine::GameObject& root = Overlay(scene, "DragHand", parent);
 
     engine::GameObject& words = scene.CreateGameObject("DragText", &root.transform());
     engine::RectTransform& wordsRect = engine::RectTransform::Of(words);
     wordsRect.SetAnchors({0.5f, look.dragHeight}, {0.5f, look.dragHeight});
     wordsRect.SetSizeDelta({960.0f, look.dragFontSize * 1.4f});
     wordsRect.SetAnchoredPosition({0.0f, look.handSize * 1.2f});
-    engine::Text& text = words.AddComponent<engine::Text>();
-    text.text = look.dragText;
-    text.fontSize = look.dragFontSize;
-    text.autoSize = true;
-    text.minSize = look.dragFontSize * 0.5f;
-    text.maxSize = look.dragFontSize;
-    text.color = engine::Color::White();
-    text.outlineColor = engine::Color(0.42f, 0.30f, 0.62f, 1.0f);
-    text.outlineWidth = look.slideOutlineWidth;
-    text.raycastTarget = false;
+    Caption(words, look.dragText, look.dragFontSize, look.slideOutlineWidth);
 
     // The hand sweeps from side to side, a little pressed, as a finger dragging the tube.
     engine::GameObject& handRoot = scene.CreateGameObject("DragHandFinger", &root.transform());
