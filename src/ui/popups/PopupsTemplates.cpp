@@ -82,6 +82,24 @@ engine::GameObject& AddModalRoot(engine::Scene& scene, engine::Transform& parent
     return root;
 }
 
+// The top of a notice card: its icon, its title and `bodyLines` lines of body text. Returns how
+// far below the card's top edge the body ends (negative), where the buttons go.
+float AddNoticeHeading(engine::Scene& scene, engine::Transform& card, const PopupsLook& look,
+                       const std::string& icon, const std::string& title, const std::string& body,
+                       float bodyLines) {
+    AddImage(scene, card, "Icon", icon, look.iconColor, {0.5f, 1.0f}, {look.iconSize, look.iconSize},
+             {0.0f, -70.0f - look.iconSize * 0.5f}, false)
+        .preserveAspect = true;
+    float y = -90.0f - look.iconSize;
+    AddText(scene, card, "Title", title, look.titleFontSize, look.textColor, {look.cardWidth - 80.0f, 100.0f},
+            {0.0f, y - 50.0f});
+    y -= 120.0f;
+    const float bodyHeight = bodyLines * look.bodyFontSize * 1.3f;
+    AddText(scene, card, "Body", body, look.bodyFontSize, look.textColor,
+            {look.cardWidth - 120.0f, bodyHeight}, {0.0f, y - bodyHeight * 0.5f});
+    return y - bodyHeight - 40.0f;
+}
+
 } // namespace
 
 RatePopup& PopupsTemplates::BuildRatePopup(engine::Scene& scene, engine::Transform& parent,
@@ -194,17 +212,8 @@ GDPR& PopupsTemplates::BuildConsentPanel(engine::Scene& scene, engine::Transform
     const float height =
         250.0f + look.iconSize + 3.0f * look.bodyFontSize * 1.3f + 2.0f * look.buttonSize.y + 150.0f;
     engine::Transform& card = AddCard(scene, panel.transform(), look, height);
-    AddImage(scene, card, "Icon", "IconCheck", look.iconColor, {0.5f, 1.0f}, {look.iconSize, look.iconSize},
-             {0.0f, -70.0f - look.iconSize * 0.5f}, false)
-        .preserveAspect = true;
-    float y = -90.0f - look.iconSize;
-    AddText(scene, card, "Title", look.consentTitle, look.titleFontSize, look.textColor,
-            {look.cardWidth - 80.0f, 100.0f}, {0.0f, y - 50.0f});
-    y -= 120.0f;
-    const float bodyHeight = 3.0f * look.bodyFontSize * 1.3f;
-    AddText(scene, card, "Body", look.consentBody, look.bodyFontSize, look.textColor,
-            {look.cardWidth - 120.0f, bodyHeight}, {0.0f, y - bodyHeight * 0.5f});
-    y -= bodyHeight + 40.0f;
+    const float y =
+        AddNoticeHeading(scene, card, look, "IconCheck", look.consentTitle, look.consentBody, 3.0f);
 
     GDPR& gdpr = root.AddComponent<GDPR>();
     gdpr.GDPRScreen = &panel;
@@ -234,17 +243,8 @@ InternetConnectionCheck& PopupsTemplates::BuildConnectionPopup(engine::Scene& sc
     const float height =
         250.0f + look.iconSize + 2.0f * look.bodyFontSize * 1.3f + look.buttonSize.y + 120.0f;
     engine::Transform& card = AddCard(scene, popup.transform(), look, height);
-    AddImage(scene, card, "Icon", "IconBolt", look.iconColor, {0.5f, 1.0f}, {look.iconSize, look.iconSize},
-             {0.0f, -70.0f - look.iconSize * 0.5f}, false)
-        .preserveAspect = true;
-    float y = -90.0f - look.iconSize;
-    AddText(scene, card, "Title", look.connectionTitle, look.titleFontSize, look.textColor,
-            {look.cardWidth - 80.0f, 100.0f}, {0.0f, y - 50.0f});
-    y -= 120.0f;
-    const float bodyHeight = 2.0f * look.bodyFontSize * 1.3f;
-    AddText(scene, card, "Body", look.connectionBody, look.bodyFontSize, look.textColor,
-            {look.cardWidth - 120.0f, bodyHeight}, {0.0f, y - bodyHeight * 0.5f});
-    y -= bodyHeight + 40.0f;
+    const float y =
+        AddNoticeHeading(scene, card, look, "IconBolt", look.connectionTitle, look.connectionBody, 2.0f);
 
     InternetConnectionCheck& check = root.AddComponent<InternetConnectionCheck>();
     check.connectionPopup = &popup;
