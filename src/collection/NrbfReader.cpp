@@ -240,7 +240,6 @@ private:
     std::unordered_map<int32_t, size_t> _ids; // object id -> index in _nodes
     std::vector<Node> _nodes;
     std::unordered_set<int32_t> _resolving;
-    int _categories = 0;
     int _pictures = 0;
 };
 

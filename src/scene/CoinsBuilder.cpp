@@ -34,8 +34,10 @@ CoinsParts BuildCoins(const SceneContext& ctx) {
     const auto& c = ctx.settings.coins;
     engine::Scene& scene = ctx.scene;
     CoinsParts parts;
-    const bool good =
-        CheckCount("coins.coinsDivider", c.coinsDivider) & CheckCount("coins.coinsToSpawn", c.coinsToSpawn);
+    // Both keys are checked (and both errors logged) before either decides.
+    const bool dividerGood = CheckCount("coins.coinsDivider", c.coinsDivider);
+    const bool spawnGood = CheckCount("coins.coinsToSpawn", c.coinsToSpawn);
+    const bool good = dividerGood && spawnGood;
 
     engine::GameObject& root = scene.CreateGameObject("CoinsCanvas");
     root.AddComponent<engine::Canvas>().sortOrder = c.sortOrder;

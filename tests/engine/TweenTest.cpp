@@ -19,8 +19,6 @@ namespace {
 
 using Tween = testing_support::SceneTest;
 
-constexpr double kFrame = 1.0 / 60.0;
-
 TEST(Easing, EveryCurveStartsAtZeroAndEndsAtOne) {
     for (int e = 0; e <= static_cast<int>(Ease::OutBounce); ++e) {
         const Ease ease = static_cast<Ease>(e);

@@ -23,7 +23,8 @@ RectTransform& RectTransform::Of(GameObject& object) {
 
 RectTransform* RectTransform::Find(const GameObject& object) {
     for (const auto& c : object.Components()) {
-        if (typeid(*c) == typeid(RectTransform)) {
+        const Component& component = *c;
+        if (typeid(component) == typeid(RectTransform)) {
             return static_cast<RectTransform*>(c.get());
         }
     }
