@@ -85,20 +85,27 @@ void SoundsManager::Update() {
 }
 
 const SoundsManager::Clip* SoundsManager::NamedClip(const std::string& name) const {
-    if (name == "Color Completed")
+    if (name == "Color Completed") {
         return &colorCompleted;
-    if (name == "colorSelect")
+    }
+    if (name == "colorSelect") {
         return &colorSelected;
-    if (name == "SpawnCoins")
+    }
+    if (name == "SpawnCoins") {
         return &spawnCoins;
-    if (name == "CoinsCollected")
+    }
+    if (name == "CoinsCollected") {
         return &coinsCollected;
-    if (name == "Confetti")
+    }
+    if (name == "Confetti") {
         return &confettiClip;
-    if (name == "Win")
+    }
+    if (name == "Win") {
         return &win;
-    if (name == "Lose")
+    }
+    if (name == "Lose") {
         return &lose;
+    }
     return nullptr;
 }
 

@@ -80,7 +80,7 @@ engine::Template TutorialTemplates::VideoHand(TutorialLook look) {
 }
 
 engine::GameObject& TutorialTemplates::BuildStartSlide(engine::Scene& scene, engine::Transform* parent,
-                                                       TutorialLook look) {
+                                                       const TutorialLook& look) {
     engine::Scene::ConstructionScope building(scene);
     engine::GameObject& root = Overlay(scene, "TutorialSlide", parent);
 
@@ -117,7 +117,7 @@ engine::GameObject& TutorialTemplates::BuildStartSlide(engine::Scene& scene, eng
 }
 
 engine::GameObject& TutorialTemplates::BuildDragHand(engine::Scene& scene, engine::Transform* parent,
-                                                     TutorialLook look) {
+                                                     const TutorialLook& look) {
     engine::Scene::ConstructionScope building(scene);
     engine::GameObject& root = Overlay(scene, "DragHand", parent);
 

@@ -37,12 +37,12 @@ public:
     // "Tap to start" with a tapping hand. Ray casts pass through it (a CanvasGroup that does not
     // block them), so the first tap reaches the floor. Returns its root, shown.
     static engine::GameObject& BuildStartSlide(engine::Scene& scene, engine::Transform* parent,
-                                               TutorialLook look = {});
+                                               const TutorialLook& look = {});
     // The dragging hand "DragHand" over the floor, on the whole of `parent`: a hand sweeping from
     // side to side, pressed, under the words "Drag to collect the beads". Ray casts pass through
     // it. Returns its root, hidden (TutorialManager shows it).
     static engine::GameObject& BuildDragHand(engine::Scene& scene, engine::Transform* parent,
-                                             TutorialLook look = {});
+                                             const TutorialLook& look = {});
 };
 
 } // namespace beadloom

@@ -59,9 +59,10 @@ void BuildMainScene(engine::Scene& scene, const SceneServices& services, const M
     const TutorialParts tutorial = BuildTutorial(ctx, *palette.content);
     const CoinsParts coins = BuildCoins(ctx);
     // The rewarded claims ask the kit's video service.
-    const RewardedVideo kitVideos{
-        [] { return Quillon::AdsManager::IsRewardedReady(); },
-        [](std::function<void()> onRewarded) { return Quillon::AdsManager::ShowRewarded(onRewarded); }};
+    const RewardedVideo kitVideos{[] { return Quillon::AdsManager::IsRewardedReady(); },
+                                  [](const std::function<void()>& onRewarded) {
+                                      return Quillon::AdsManager::ShowRewarded(onRewarded);
+                                  }};
     const ScreensParts screens = BuildScreens(ctx, *coins.manager, *picture.root, kitVideos);
     tutorial.manager->hideCoinsUI = [] { CoinsManager::OnHideCoinsUI.Raise(); };
     // Built before the level flow, so the stored bead shape is in use when the first level loads.

@@ -80,7 +80,7 @@ engine::Toggle& ToggleRow(UiPieces& ui, const Screens& s, engine::Transform& pan
 } // namespace
 
 ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::GameObject& levelImages,
-                          RewardedVideo rewarded) {
+                          const RewardedVideo& rewarded) {
     engine::Scene& scene = ctx.scene;
     const Screens& s = ctx.settings.screens;
     UiPieces ui{scene};

@@ -59,6 +59,6 @@ struct ScreensParts {
     engine::Text* version = nullptr;        // "v" + the version, on the settings panel
 };
 ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::GameObject& levelImages,
-                          RewardedVideo rewarded);
+                          const RewardedVideo& rewarded);
 
 } // namespace beadloom

@@ -122,7 +122,7 @@ std::string CheckShopSettings(const Shop& shop) {
     return {};
 }
 
-ShopParts BuildShop(const SceneContext& ctx, const ScreensParts& screens, RewardedVideo rewarded) {
+ShopParts BuildShop(const SceneContext& ctx, const ScreensParts& screens, const RewardedVideo& rewarded) {
     const Shop& s = ctx.settings.shop;
     const auto& look = ctx.settings.screens;
     ShopParts parts;

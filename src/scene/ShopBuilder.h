@@ -41,7 +41,7 @@ struct ShopParts {
     engine::Button* closeButton = nullptr;
     engine::GameObject* marker = nullptr; // on the shop button
 };
-ShopParts BuildShop(const SceneContext& ctx, const ScreensParts& screens, RewardedVideo rewarded);
+ShopParts BuildShop(const SceneContext& ctx, const ScreensParts& screens, const RewardedVideo& rewarded);
 
 // The built-in player's shopping: when some page's next product is affordable, buys on one of
 // those pages (each equally likely, from `random`) through the page's buy operation; otherwise now

@@ -283,7 +283,7 @@ bool CheckEconomySettings(const MainSceneSettings& settings) {
 }
 
 UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, const ScreensParts& screens,
-                            RewardedVideo rewarded) {
+                            const RewardedVideo& rewarded) {
     engine::Scene& scene = ctx.scene;
     const auto& u = ctx.settings.upgrades;
     const auto& bs = ctx.settings.boosters;

@@ -45,7 +45,7 @@ struct UpgradesParts {
     std::vector<Booster*> boosterButtons; // SPEED, INCOME
 };
 UpgradesParts BuildUpgrades(const SceneContext& ctx, const TubeParts& tube, const ScreensParts& screens,
-                            RewardedVideo rewarded);
+                            const RewardedVideo& rewarded);
 
 // Lets the built-in player see the upgrades window, the start screen's upgrades button, the game
 // screen's Home button and the booster page (AutoPlayer::EconomyView), its booster choices seeded
