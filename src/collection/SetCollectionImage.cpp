@@ -120,6 +120,7 @@ void SetCollectionImage::ShowCompleted() {
     }
     if (engine::Text* tag = nametagText.Get()) {
         tag->color = engine::Color{1.0f, 1.0f, 1.0f, 1.0f};
+        tag->outlineWidth = nametagOutlineWidth;
     }
 }
 

@@ -41,6 +41,9 @@ public:
     engine::Handle<engine::Image> pictureBW;
     engine::Handle<engine::GameObject> completedFeatures;
     engine::Handle<engine::Text> nametagText;
+    // The outline the name tag takes with its white, completed look (canvas units); the plain
+    // tag of a picture still to do has none.
+    float nametagOutlineWidth = 0.0f;
     std::vector<engine::Handle<engine::Image>> completedFeatureImages;
     std::shared_ptr<engine::SpriteAtlas> pictures;
 

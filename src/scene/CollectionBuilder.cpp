@@ -21,6 +21,7 @@
 #include "scene/CollectionEntry.h"
 
 #include <algorithm>
+#include <vector>
 
 namespace beadloom {
 namespace {
@@ -112,9 +113,9 @@ void BuildTile(const SceneContext& ctx, engine::GameObject& tiles, const Collect
     engine::RectTransform::Of(tag).Place({0.5f, 0.0f}, {pitch, c.nameFontSize * 1.3f},
                                          {0.0f, -c.nameFontSize * 0.75f});
     tileImage.nametagText = &AddText(tag, picture.imageName, c.nameFontSize, c.headerColor);
-    tileImage.nametagText->outlineColor =
-        c.headerColor; // keeps the white tag of a completed picture readable
-    tileImage.nametagText->outlineWidth = 3.0f;
+    // The white tag of a completed picture is outlined to stay readable on the pale panel.
+    tileImage.nametagText->outlineColor = c.headerColor;
+    tileImage.nametagOutlineWidth = 3.0f;
     tileImage.SetPicture(picture.imageID, picture.categoryID, collection, picture.imageName);
 }
 
@@ -151,6 +152,7 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
                                              {0.0f, -250.0f - c.headerHeight / 2.0f});
     const float headerWidth = shipped.empty() ? 1080.0f : 1040.0f / static_cast<float>(shipped.size());
 
+    std::vector<engine::Text*> tabNames;
     for (size_t i = 0; i < shipped.size(); ++i) {
         const CategoriesData& category = shipped[i];
         engine::GameObject& page = Child(scene, "Menu_" + category.categoryID, menus);
@@ -192,9 +194,15 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
         highlight.menuScript = &menu;
         highlight.headerIndex = static_cast<int>(i);
         engine::GameObject& name = Child(scene, "Name", header);
-        engine::RectTransform::Of(name).Place({0.5f, 0.62f}, {headerWidth - 16.0f, c.headerFontSize * 1.2f});
+        engine::RectTransform::Of(name).Place({0.5f, 0.62f}, {headerWidth - 16.0f, c.headerFontSize * 1.6f});
         auto& nameText = AddText(name, category.categoryName, c.headerFontSize, c.headerColor);
+        // A long name breaks onto two lines; all names share one size (below).
+        nameText.wrap = true;
+        nameText.lineSpacing = 0.85f;
         nameText.autoSize = true;
+        nameText.maxSize = c.headerFontSize * 0.8f;
+        nameText.minSize = c.headerFontSize * 0.4f;
+        tabNames.push_back(&nameText);
         engine::GameObject& count = Child(scene, "Completion", header);
         engine::RectTransform::Of(count).Place({0.5f, 0.22f}, {headerWidth - 16.0f, c.headerFontSize});
         AddText(count, "", c.headerFontSize * 0.8f, c.headerColor);
@@ -207,6 +215,17 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
         page.SetActive(false); // the optimizer's warm-up activates every menu once
     }
     menu.SetContent(&engine::RectTransform::Of(menus));
+    // The tabs read as one row: every name at the largest size at which all of them fit.
+    if (!tabNames.empty() && tabNames.front()->EffectiveFont() != nullptr) {
+        float shared = tabNames.front()->maxSize;
+        for (const engine::Text* t : tabNames) {
+            shared = std::min(shared, t->ResolvedFontSize());
+        }
+        for (engine::Text* t : tabNames) {
+            t->fontSize = shared;
+            t->autoSize = false;
+        }
+    }
 
     engine::GameObject& percentObject = Child(scene, "Percent", layer);
     engine::RectTransform::Of(percentObject)

@@ -8,6 +8,7 @@
 #include "engine/ui/Canvas.h"
 #include "engine/ui/Image.h"
 #include "engine/ui/SpriteAtlas.h"
+#include "engine/ui/Text.h"
 #include "support/GameTest.h"
 
 #include <gtest/gtest.h>
@@ -122,3 +123,17 @@ TEST_F(CollectionTileTest, TilesSharingAnAtlasShowTheirPicturesFromOneTexture) {
 }
 
 } // namespace
+
+TEST_F(CollectionTileTest, ANameTagIsOutlinedOnlyOnceItsPictureIsCompleted) {
+    for (SetCollectionImage* t : tiles) {
+        t->nametagText = &scene->CreateGameObject("NameTag", &t->transform()).AddComponent<engine::Text>();
+        t->nametagOutlineWidth = 3.0f;
+    }
+    collection->CompletedImage("star", "shapes");
+    GameData::currentImageID = "star";
+    EventsManager::OnLevelWon();
+    Step();
+    EXPECT_EQ(tiles[0]->nametagText->outlineWidth, 3.0f);
+    EXPECT_EQ(tiles[0]->nametagText->color, engine::Color::White());
+    EXPECT_EQ(tiles[1]->nametagText->outlineWidth, 0.0f); // plain, thin words while still to do
+}

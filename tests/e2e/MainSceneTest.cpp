@@ -9,7 +9,9 @@
 #include "engine/audio/AudioDevice.h"
 #include "engine/haptics/HapticsRecorder.h"
 #include "engine/render/MeshRenderer.h"
+#include "engine/render/SdfFont.h"
 #include "engine/ui/Button.h"
+#include "engine/ui/RectTransform.h"
 #include "engine/ui/Text.h"
 #include "gameplay/HapticsManager.h"
 #include "gameplay/SoundsManager.h"
@@ -145,4 +147,25 @@ TEST_F(MainScene, AnUpgradeBoughtInTheWindowSpeedsTheSuctionAndPopsTheTube) {
 
     main.FindObjectOfType<UIManager>()->HomeButton();
     EXPECT_FALSE(window->ActiveSelf());
+}
+
+TEST_F(MainScene, TheCollectionsCategoryTabsShowTheirNamesAtOneSizeThatFitsThemAll) {
+    engine::Scene& main = Loaded();
+    engine::GameObject* headers = main.Find("Headers");
+    ASSERT_NE(headers, nullptr);
+    ASSERT_NE(engine::Text::DefaultFont(), nullptr);
+    std::vector<const engine::Text*> names;
+    for (engine::Transform* tab : headers->transform().Children()) {
+        const engine::Transform* name = tab->Find("Name");
+        ASSERT_NE(name, nullptr);
+        names.push_back(name->gameObject().GetComponent<engine::Text>());
+    }
+    ASSERT_GE(names.size(), 2u);
+    for (const engine::Text* t : names) {
+        EXPECT_EQ(t->fontSize, names.front()->fontSize) << t->text;
+        const glm::vec2 room = t->rectTransform().Size();
+        const glm::vec2 used = t->EffectiveFont()->MeasureText(t->text, t->fontSize, room.x, t->lineSpacing);
+        EXPECT_LE(used.x, room.x + 0.01f) << t->text;
+        EXPECT_LE(used.y, room.y + 0.01f) << t->text;
+    }
 }
