@@ -259,6 +259,7 @@ void Visit(MainSceneSettings& s, auto& r) {
     r.Read("screens.settings.toggleSize", se.toggleSize);
     r.Read("screens.settings.toggleOffColor", se.toggleOffColor);
     r.Read("screens.settings.versionFontSize", se.versionFontSize, 1.0f, 500.0f);
+    Visit(se.close, "screens.settings.close", r);
 
     auto& b = s.palette.button;
     r.Read("palette.button.size", b.size, 10.0f, 1000.0f);

@@ -218,6 +218,7 @@ struct MainSceneSettings {
             glm::vec2 toggleSize{200.0f, 96.0f};
             engine::Color toggleOffColor = Rgba(0xd9d4e6ff);
             float versionFontSize = 36.0f;
+            UiPlacement close{{1.0f, 1.0f}, {116.0f, 116.0f}, {-30.0f, -30.0f}}; // on the panel's corner
         } settings;
     } screens;
     struct Palette {

@@ -200,6 +200,9 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
     sound.SetTargetGraphic(soundOff);
     engine::Text& version = ui.Text(panel.transform(), "Version", "v", se.versionFontSize, s.iconColor,
                                     {{0.5f, 0.0f}, {se.panel.size.x, 60.0f}, {0.0f, 60.0f}});
+    // Closes as a tap outside it does (the button takes the tap, so only its click closes).
+    engine::Button& closeSettings = ui.IconButton(panel.transform(), "CloseButton", "IconClose", se.close,
+                                                  s.buttonColor, s.iconColor, s.iconScale, s.shadowColor);
     parts.sound = &sound;
     parts.haptics = &haptics;
 
@@ -329,6 +332,11 @@ ScreensParts BuildScreens(const SceneContext& ctx, CoinsManager& coins, engine::
     UIFunctionality* f = &functionality;
     play.onClick.AddListener([f] { f->BtnPlay(); });
     settingsButton.onClick.AddListener([f] { f->BtnSettings(); });
+    closeSettings.onClick.AddListener([m = engine::Handle<UIManager>(&manager)] {
+        if (UIManager* u = m.Get()) {
+            u->CloseSetting();
+        }
+    });
     parts.home->onClick.AddListener([f] { f->BtnHome(); });
     parts.restart->onClick.AddListener([f] { f->BtnRestart(f->collectionCanvas.Get()); });
     rewardNext.onClick.AddListener([f] { f->BtnRewardNextLevel(); });

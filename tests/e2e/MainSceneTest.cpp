@@ -169,3 +169,20 @@ TEST_F(MainScene, TheCollectionsCategoryTabsShowTheirNamesAtOneSizeThatFitsThemA
         EXPECT_LE(used.y, room.y + 0.01f) << t->text;
     }
 }
+
+TEST_F(MainScene, TheSettingsPanelClosesWithItsCloseButton) {
+    engine::Scene& main = Loaded();
+    engine::GameObject* open = main.Find("SettingsButton");
+    ASSERT_NE(open, nullptr);
+    open->GetComponent<engine::Button>()->onClick.Invoke();
+    manager->RunFrame(1.0 / 60.0);
+    engine::GameObject* settings = main.Find("SettingsScreen");
+    ASSERT_NE(settings, nullptr) << "shown by its button";
+    engine::Transform* panel = settings->transform().Find("Panel");
+    ASSERT_NE(panel, nullptr);
+    engine::Transform* close = panel->Find("CloseButton");
+    ASSERT_NE(close, nullptr);
+    close->gameObject().GetComponent<engine::Button>()->onClick.Invoke();
+    manager->RunFrame(1.0 / 60.0);
+    EXPECT_FALSE(settings->ActiveSelf());
+}
