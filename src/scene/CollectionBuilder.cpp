@@ -52,6 +52,11 @@ engine::Text& AddText(engine::GameObject& go, const std::string& text, float siz
     return t;
 }
 
+// How far the pale panel of a page reaches above its grid: far enough to hold the page's title.
+float PanelAboveGrid(const MainSceneSettings::Collection& c) {
+    return c.titleFontSize * 1.5f;
+}
+
 // The pale panel behind a page's grid: from just above the first row to below the names of the
 // last row of the longest page, never past the bottom of the screen.
 float ShadeHeight(const MainSceneSettings::Collection& c, const std::vector<CategoriesData>& shipped) {
@@ -65,8 +70,8 @@ float ShadeHeight(const MainSceneSettings::Collection& c, const std::vector<Cate
     const float rowPitch = c.tileSize + c.tileSpacing + c.nameFontSize * 1.4f;
     const float gridBottom =
         c.gridTop + static_cast<float>(rows - 1) * rowPitch + c.tileSize + c.nameFontSize * 1.6f;
-    const float top = c.gridTop - 60.0f;
-    return std::clamp(gridBottom + 20.0f - top, 1920.0f - c.gridTop - 60.0f, 1910.0f - top);
+    const float top = c.gridTop - PanelAboveGrid(c);
+    return std::clamp(gridBottom + 20.0f - top, 1800.0f - top, 1910.0f - top);
 }
 
 // A tile: white card (the button), placeholder and colour layers, a star for completed
@@ -157,17 +162,19 @@ CollectionParts BuildCollection(const SceneContext& ctx) {
         const CategoriesData& category = shipped[i];
         engine::GameObject& page = Child(scene, "Menu_" + category.categoryID, menus);
         engine::RectTransform::Of(page).FillParent();
-        engine::GameObject& title = Child(scene, "Title", page);
+        // The page's pale panel first, so its title is drawn over it; the tiles stay child 2 of
+        // child 1, where the browser looks them up.
+        engine::GameObject& shade = Child(scene, "Shade", page);
+        const float shadeHeight = ShadeHeight(c, shipped);
+        engine::RectTransform::Of(shade).Place({0.5f, 1.0f}, {1040.0f, shadeHeight},
+                                               {0.0f, -c.gridTop + PanelAboveGrid(c) - shadeHeight / 2.0f});
+        AddImage(shade, "Panel", engine::Color{1.0f, 1.0f, 1.0f, 0.45f});
+        engine::GameObject& body = Child(scene, "Body", page);
+        engine::RectTransform::Of(body).FillParent();
+        engine::GameObject& title = Child(scene, "Title", body);
         engine::RectTransform::Of(title).Place({0.5f, 1.0f}, {1000.0f, c.titleFontSize * 1.4f},
                                                {0.0f, -c.gridTop + c.titleFontSize});
         AddText(title, category.categoryName, c.titleFontSize, c.headerColor);
-        engine::GameObject& body = Child(scene, "Body", page);
-        engine::RectTransform::Of(body).FillParent();
-        engine::GameObject& shade = Child(scene, "Shade", body);
-        const float shadeHeight = ShadeHeight(c, shipped);
-        engine::RectTransform::Of(shade).Place({0.5f, 1.0f}, {1040.0f, shadeHeight},
-                                               {0.0f, -c.gridTop + 60.0f - shadeHeight / 2.0f});
-        AddImage(shade, "Panel", engine::Color{1.0f, 1.0f, 1.0f, 0.45f});
         Child(scene, "Spacer", body);
         engine::GameObject& tiles = Child(scene, "Tiles", body);
         engine::RectTransform::Of(tiles).FillParent();
