@@ -57,7 +57,7 @@ float PanelAboveGrid(const MainSceneSettings::Collection& c) {
     return c.titleFontSize * 1.5f;
 }
 
-// The pale panel behind a page's grid: from just above the first row to below the names of the
+// The pale panel behind a page's title and grid: from above the title to below the names of the
 // last row of the longest page, never past the bottom of the screen.
 float ShadeHeight(const MainSceneSettings::Collection& c, const std::vector<CategoriesData>& shipped) {
     size_t most = 0;
