@@ -45,6 +45,48 @@
 //   --set frictionAnchors=1 --set extraAngularDamping=0.9 --set floor.rollingFriction=0.05
 //   --set restLinearSpeed=0.1 --set restAngularSpeed=0.5 --set restBalanceTolerance=0.01
 //
+// Eleventh round, kept: static friction after rest (PhysicsWorld::Settings::stickAfterRest).
+// Before it, a bead woken from rest slid and rolled with the same kinetic friction as a falling
+// one, and beads that had settled leaning on each other's rims slid off together once all of them
+// moved. Now a bead woken from rest (not one struck awake) keeps its contacts' first points
+// (friction anchors, friction along two fixed directions, for its contacts only), with friction
+// times 1.5, a rolling friction of 0.1 (not for boxes: Bullet's rolling rows, taken at one point
+// of a face contact, upset a stack of them) and angular damping 0.97, until it moves faster than
+// 1 unit/s. With it the rest delay is 0.2 s (from 0.15) and a body rests only within 3.5 mm of
+// what it touches (from 5 mm). Deterministic figures, tuned before -> now:
+//   woken heap over 1 cm: 161-318 -> 2-17 (ball 239 -> 7, heart 213 -> 6, diamond G 182 -> 3,
+//   dice 181 -> 17, diamond B 200 -> 2, capsule 195 -> 3, diamond R 318 -> 3, star 193 -> 9,
+//   donut 161 -> 13); over 5 cm: 14-24 -> 0-4 (dice 4, star 1, the others 0); largest move
+//   145-471 mm -> 10-201 mm (diamond B 10, dice 201, the others 14-53); woken alone: 20-149 -> 0-4;
+//   95% asleep after 2.76-3.50 s -> 2.86-3.72 s; sinking at most 4.6 mm -> 3.4 mm (donut; dice
+//   2.8, the others 0.6-1.9); none through the floor or out of the walls.
+//   Timings, min of three runs interleaved with the settings before (--set stickAfterRest=0 --set
+//   restDelay=0.15 --set restMaxPenetration=0.005), five rows at a time on cores of their own, on
+//   a host that was busy (a figure moves by up to a third between such series):
+//   moving ball 0.54 [0.57 before], heart 1.08-1.29 [0.80-0.98], diamond G 0.93 [1.14], dice
+//   1.26-1.48 [1.07-1.24], diamond B 1.40 [1.10], capsule 0.83-1.18 [0.49-0.56], diamond R 1.15
+//   [1.06], star 1.28-1.51 [0.81-0.94], donut 1.27-1.48 [1.11-1.48] ms: dearer by up to two
+//   thirds for the star and the capsule, whose beads stay awake until they are truly still.
+//   Settled 2,400: dice 0.088 ms [0.041], donut 0.072 [0.048], capsule 0.032 [0.032] (more beads
+//   of the deep layers fall asleep with their group before they rest on their own, and keep
+//   their pairs). A headless game of 10 levels: physics 0.041 ms a frame at the median [0.045].
+//   Still missed: the wake test's zero. What moves is a few beads of the upper layers settling
+//   1-2 cm into the layer below in the first 0.2-0.5 s after the whole heap wakes at once (the
+//   contacts among resting beads are found again cold): with 20 solver iterations instead of 4,
+//   0-6 beads over 1 cm, at 1.3-2x the step.
+//   Tried on the way, not kept: resting only where no contact is at its friction limit (any
+//   ratio 0.9-0.99: woken 204-377 over 1 cm, the slipping beads rest later, in worse places);
+//   static friction from the moment a bead is slow rather than once it rests (dice 154 over
+//   1 cm, donut 9 mm deep); a resistance to turning applied after the step in place of the solver's
+//   rolling rows, or one friction direction for the held contacts (8-159 over 1 cm); no anchors
+//   (dice 130); rolling friction only for contacts of one or two points (hull pairs keep four
+//   points too: 5-69); a linear damping of 0.5-0.9 (no better); contacts warmed up before the
+//   heap moves (10 steps each undone: 2-16 against 1-28); Bullet's group sleep after 0.65 or
+//   0.8 s instead of 0.5 (a donut 14 mm deep at 0.65). Rest delays of 0.15 / 0.2 / 0.25 / 0.3 s
+//   (with rest within 5 mm, and struck beads held too): woken 1-30 / 4-26 / 2-17 / 1-16 over
+//   1 cm, the donut 6.6 / 4.9 / 4.8 / 4.3 mm deep, the moving step at 0.3 s up to a third dearer
+//   than at 0.2 (donut 1.45 against 1.10 ms).
+// The build before the eleventh round:
 // Measured on the development machine with everything in place (the ring for the donut, the
 // hull pair algorithm with its warm-started GJK, overlaps out at 60% a step, rest only out of the
 // floor, hulls rounded by the margin they were shrunk by), figures that do not depend on timing
@@ -465,6 +507,11 @@ const Knob kKnobs[] = {
     {"restWakeImpulse", &PhysicsWorld::Settings::restWakeImpulse},
     {"restMaxPenetration", &PhysicsWorld::Settings::restMaxPenetration},
     {"restBalanceTolerance", &PhysicsWorld::Settings::restBalanceTolerance},
+    {"stickAfterRest", &PhysicsWorld::Settings::stickAfterRest},
+    {"stickFrictionScale", &PhysicsWorld::Settings::stickFrictionScale},
+    {"stickRollingFriction", &PhysicsWorld::Settings::stickRollingFriction},
+    {"stickAngularDamping", &PhysicsWorld::Settings::stickAngularDamping},
+    {"stickReleaseSpeed", &PhysicsWorld::Settings::stickReleaseSpeed},
 };
 // Materials: "bead." or "floor." (the floor and the walls) before friction, rollingFriction or
 // spinningFriction.

@@ -415,6 +415,14 @@ TEST_F(PhysicsWorld_, BodiesAsleepInTheirGroupWakeWhenTheirSupportLeaves) {
 // A settled heap costs nothing per contact: bodies at rest keep no pairs with the floor or with
 // each other (their contacts are found again when they wake), and waking them all moves none.
 TEST_F(PhysicsWorld_, ASettledHeapKeepsNoContactPairsAndWakesWhereItLay) {
+    // Each layer rests once the one below it does: with the tuned delay the top layer would first
+    // fall asleep with its group (which keeps its pairs, as it must for bodies that never rest).
+    // Without static friction after rest: a column of boxes woken all at once leans 1.1 cm at
+    // its top under it (0.6 cm without), the rest rule's own pairs and wake are what this checks.
+    PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+    settings.restDelay = 0.15f;
+    settings.stickAfterRest = false;
+    scene->AddSystem<PhysicsWorld>(settings);
     Floor();
     std::vector<GameObject*> boxes;
     for (int layer = 0; layer < 3; ++layer) {
@@ -622,6 +630,97 @@ TEST_F(PhysicsWorld_, FrictionAnchorsStopBodiesCreepingDownASlope) {
     }
 }
 
+// A heap of beads dropped into a pen, left until it rests, then woken all at once: held by static
+// friction where they settled, no bead moves more than 1 cm. With kinetic friction alone the woken
+// heap slumps (beads leaning on their neighbours' rims, each held while the others were held,
+// slide off together once all move), which is what made waking it a visible fault.
+TEST_F(PhysicsWorld_, AHeapWokenWhereItRestsHoldsByStaticFriction) {
+    for (const bool stick : {false, true}) {
+        PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+        settings.stickAfterRest = stick;
+        engine::Scene pen("Pen");
+        pen.AddSystem<PhysicsWorld>(settings);
+        AddBox(pen, "Floor", {0, -0.5f, 0}, {14, 1, 14}, false);
+        for (const glm::vec3& wall : {glm::vec3(2, 0.5f, 0), glm::vec3(-2, 0.5f, 0)}) {
+            AddBox(pen, "Wall", wall, {0.2f, 3, 4}, false);
+            AddBox(pen, "Wall", {wall.z, wall.y, wall.x}, {4, 3, 0.2f}, false);
+        }
+        engine::Random random(91);
+        const auto mesh = BeadMesh();
+        std::vector<Rigidbody*> beads;
+        for (int n = 0; n < 160; ++n) {
+            GameObject& bead = pen.CreateGameObject("Bead");
+            GameObject& model = pen.CreateGameObject("Model", &bead.transform());
+            beads.push_back(&bead.AddComponent<Rigidbody>());
+            model.AddComponent<MeshCollider>().SetSharedMesh(mesh);
+            bead.transform().SetPosition({static_cast<float>(n % 6) * 0.6f - 1.5f,
+                                          1.0f + static_cast<float>(n / 36),
+                                          static_cast<float>((n / 6) % 6) * 0.6f - 1.5f});
+            bead.transform().SetEulerAngles({static_cast<float>(random.NextRange(-90, 91)),
+                                             static_cast<float>(random.NextRange(-90, 91)), 0.0f});
+        }
+        for (int i = 0; i < 500; ++i) {
+            pen.RunFrame(0.02);
+        }
+        const PhysicsWorld& world = PhysicsWorld::For(pen);
+        ASSERT_EQ(world.SleepingBodyCount(), beads.size()) << "stick " << stick;
+        std::vector<glm::vec3> rested;
+        for (Rigidbody* b : beads) {
+            rested.push_back(b->transform().Position());
+            b->WakeUp();
+        }
+        for (int i = 0; i < 100; ++i) {
+            pen.RunFrame(0.02);
+        }
+        int over1cm = 0;
+        int over5cm = 0;
+        for (size_t i = 0; i < beads.size(); ++i) {
+            const float d = glm::distance(rested[i], beads[i]->transform().Position());
+            over1cm += d > 0.01f ? 1 : 0;
+            over5cm += d > 0.05f ? 1 : 0;
+        }
+        if (stick) {
+            EXPECT_LE(over1cm, 2);
+            EXPECT_EQ(over5cm, 0);
+        } else {
+            EXPECT_GT(over1cm, 30) << "the pen no longer shows the slump that static friction stops";
+        }
+        pen.DestroyAllNow();
+    }
+}
+
+// Static friction holds a bead only while it is slow: one woken from rest and thrown along the
+// floor slides and rolls as far as it would have with kinetic friction all along.
+TEST_F(PhysicsWorld_, ABeadThrownFromRestMovesAsFreelyAsWithoutStaticFriction) {
+    float travelled[2] = {0.0f, 0.0f};
+    for (const bool stick : {false, true}) {
+        PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
+        settings.stickAfterRest = stick;
+        engine::Scene floor("Floor");
+        floor.AddSystem<PhysicsWorld>(settings);
+        AddBox(floor, "Floor", {0, -0.5f, 0}, {40, 1, 40}, false);
+        GameObject& bead = floor.CreateGameObject("Bead");
+        GameObject& model = floor.CreateGameObject("Model", &bead.transform());
+        auto& body = bead.AddComponent<Rigidbody>();
+        model.AddComponent<MeshCollider>().SetSharedMesh(BeadMesh());
+        bead.transform().SetPosition({0, 0.3f, 0});
+        for (int i = 0; i < 100; ++i) {
+            floor.RunFrame(0.02);
+        }
+        ASSERT_TRUE(body.IsSleeping());
+        const glm::vec3 rested = bead.transform().Position();
+        body.WakeUp();
+        body.SetVelocity({4, 0, 0});
+        for (int i = 0; i < 150; ++i) {
+            floor.RunFrame(0.02);
+        }
+        travelled[stick ? 1 : 0] = glm::distance(rested, bead.transform().Position());
+        floor.DestroyAllNow();
+    }
+    EXPECT_GT(travelled[0], 0.3f);
+    EXPECT_NEAR(travelled[1], travelled[0], 0.1f * travelled[0]);
+}
+
 // A ball set down slightly off the top of a fixed ball is slow at first and touches something
 // below it, yet nothing can hold it there: resting only in balance, it rolls off and comes to
 // rest on the floor; a body lying flat still rests where it lies.
@@ -629,6 +728,7 @@ TEST_F(PhysicsWorld_, RestInBalanceLetsABallRollOffTheTopOfAnother) {
     for (const bool balance : {false, true}) {
         PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
         settings.restBalanceTolerance = balance ? 0.005f : -1.0f;
+        settings.restDelay = 0.15f; // quick enough to catch the ball before it starts to roll
         engine::Scene world("Balance");
         world.AddSystem<PhysicsWorld>(settings);
         AddBox(world, "Floor", {0, -0.5f, 0}, {20, 1, 20}, false);

@@ -73,7 +73,7 @@ void PhysicsWorld::DropStaticPairs(btCollisionObject& object) {
     }
 }
 
-void PhysicsWorld::Unfreeze(Rigidbody& b) {
+void PhysicsWorld::Unfreeze(Rigidbody& b, bool struck) {
     if (!b._frozen) {
         return;
     }
@@ -86,8 +86,47 @@ void PhysicsWorld::Unfreeze(Rigidbody& b) {
         PullBody(b);
         AddBody(b);
     }
+    if (!struck) {
+        Stick(b);
+    }
     b._body->activate(true);
     b._wasSleeping = false;
+}
+
+void PhysicsWorld::WakeFromSleep(btCollisionObject& object) {
+    if (object.getUserIndex() == kBodyTag) {
+        Stick(*static_cast<Rigidbody*>(object.getUserPointer()));
+    }
+    object.activate(true);
+}
+
+void PhysicsWorld::Stick(Rigidbody& b) {
+    if (!_settings.stickAfterRest || b._stuck || b._isKinematic) {
+        return;
+    }
+    b._stuck = true;
+    btRigidBody& rb = *b._body;
+    rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
+    rb.setDamping(rb.getLinearDamping(), std::max(rb.getAngularDamping(), _settings.stickAngularDamping));
+    const PhysicsMaterial& m = b._material;
+    rb.setFriction(m.friction * _settings.stickFrictionScale);
+    // A box does not roll; Bullet's rolling rows, taken at one point of its face contacts, would
+    // only upset a stack of them.
+    if (rb.getCollisionShape() == nullptr || rb.getCollisionShape()->getShapeType() != BOX_SHAPE_PROXYTYPE) {
+        rb.setRollingFriction(std::max(m.rollingFriction, _settings.stickRollingFriction));
+    }
+}
+
+void PhysicsWorld::Unstick(Rigidbody& b) {
+    b._stuck = false;
+    btRigidBody& rb = *b._body;
+    if (!_settings.frictionAnchors) {
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_HAS_FRICTION_ANCHOR);
+    }
+    b.ApplyDynamics();
+    const PhysicsMaterial& m = b._material;
+    rb.setFriction(m.friction);
+    rb.setRollingFriction(m.rollingFriction);
 }
 
 void PhysicsWorld::RecordDisturbance(const Rigidbody& b) {
@@ -352,7 +391,7 @@ void PhysicsWorld::ScanContacts() {
         }
     }
     for (Rigidbody* b : wake) {
-        Unfreeze(*b);
+        Unfreeze(*b, true);
     }
     // A body asleep with its group keeps its contacts while they last: one that touches nothing
     // any more lost what held it up, by whatever path that left.
@@ -379,7 +418,7 @@ void PhysicsWorld::WakeRestingBodies() {
         wake.insert(wake.end(), query.frozen.begin(), query.frozen.end());
         // Waking one member wakes its sleeping group at the next step.
         for (btCollisionObject* o : query.sleeping) {
-            o->activate(true);
+            WakeFromSleep(*o);
         }
     }
     for (Rigidbody* b : wake) {

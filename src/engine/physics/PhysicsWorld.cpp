@@ -31,6 +31,43 @@ using physics_detail::kStandaloneTag;
 
 namespace {
 
+// Bullet's solver, with the contacts of bodies held by static friction (see
+// PhysicsWorld::Settings::stickAfterRest) solved with friction along two fixed directions (Bullet
+// takes one, along the sliding velocity, for the others). A contact's friction and rolling
+// friction are fixed when its point is found; with static friction on, they are taken again each
+// step from its two bodies, whose friction changes when they stick or let go.
+class BeadSolver final : public btSequentialImpulseConstraintSolver {
+public:
+    explicit BeadSolver(bool refreshFriction) : _refreshFriction(refreshFriction) {}
+
+    void convertContacts(btPersistentManifold** manifolds, int count,
+                         const btContactSolverInfo& info) override {
+        btContactSolverInfo held = info;
+        held.m_solverMode |= SOLVER_USE_2_FRICTION_DIRECTIONS | SOLVER_ENABLE_FRICTION_DIRECTION_CACHING |
+                             SOLVER_DISABLE_VELOCITY_DEPENDENT_FRICTION_DIRECTION;
+        for (int i = 0; i < count; ++i) {
+            btPersistentManifold* m = manifolds[i];
+            const btCollisionObject* a = m->getBody0();
+            const btCollisionObject* b = m->getBody1();
+            if (_refreshFriction) {
+                const btScalar friction = btManifoldResult::calculateCombinedFriction(a, b);
+                const btScalar rolling = btManifoldResult::calculateCombinedRollingFriction(a, b);
+                for (int k = 0; k < m->getNumContacts(); ++k) {
+                    btManifoldPoint& p = m->getContactPoint(k);
+                    p.m_combinedFriction = friction;
+                    p.m_combinedRollingFriction = rolling;
+                }
+            }
+            const bool anchored = ((a->getCollisionFlags() | b->getCollisionFlags()) &
+                                   btCollisionObject::CF_HAS_FRICTION_ANCHOR) != 0;
+            convertContact(m, anchored ? held : info);
+        }
+    }
+
+private:
+    bool _refreshFriction;
+};
+
 // Bullet's world, which walks its list of movable bodies several times a step (gravity, motion,
 // integration, sleep): bodies held at rest are static and skipped there one by one, so a
 // settled heap would still cost a walk over all of them. They leave that list while they rest
@@ -237,23 +274,37 @@ PhysicsWorld::Settings PhysicsWorld::Tuned() {
     s.extraLinearDamping = 0.0f;
     s.extraAngularDamping = 0.5f; // spinning beads stop within a second
     s.linearSlop = 0.0f;
-    // Off: with rest per body it deepens the sinking (ball 3.7 -> 7.9 mm, heart 3.0 -> 10.2 mm)
-    // and the woken heap slumps as much (see the bead benchmark).
+    // Off for the whole heap: with rest per body it deepens the sinking (ball 3.7 -> 7.9 mm, heart
+    // 3.0 -> 10.2 mm) and the woken heap slumps as much (see the bead benchmark). Beads woken
+    // from rest get them (static friction below).
     s.frictionAnchors = false;
     s.restPerBody = true;
     s.restLinearSpeed = 0.4f;
     s.restAngularSpeed = 2.0f;
-    s.restDelay = 0.15f;
+    // 0.15 s rested the heap a little sooner (95% asleep after 2.7-3.5 s against 2.7-3.6 s) but
+    // froze more beads that were still settling: woken, 1-30 moved over 1 cm against 4-26, and
+    // the donuts rested 6.6 mm deep; 0.3 s: 1-16 over 1 cm, but a moving step up to a third
+    // dearer (both with rest within 5 mm and struck beads held too).
+    s.restDelay = 0.2f;
+    // Static friction once woken from rest: woken all at once, a rested heap moved 161-318 of its
+    // 600 beads more than 1 cm with kinetic friction alone, 2-17 with static friction; each part
+    // counts (see the bead benchmark's eleventh round).
+    s.stickAfterRest = true;
+    s.stickFrictionScale = 1.5f;
+    s.stickRollingFriction = 0.1f;
+    s.stickAngularDamping = 0.97f;
+    s.stickReleaseSpeed = 1.0f; // the tube's push; a bead struck awake never sticks
     s.restWakeImpulse = 1.0f;
     // A landing heap presses the flat beads under it 60-120 mm into the floor. 60% of an overlap
     // goes per step (Bullet's 20% left dice and donuts 14-16 mm deep when they came to rest);
     // overlaps deeper than 1 cm by the split pass, which adds no velocity, so nothing is thrown
     // up; shallower ones by the contact's velocity, which has friction (the split pass has none:
     // with every overlap there, stacked boxes slide apart sideways). A body rests only once it is
-    // within 5 mm of the floor and of what it touches.
+    // within 3.5 mm of the floor and of what it touches (within 5 mm, with static friction after
+    // rest, a die or a donut of the heap ended up to 5.1 mm deep).
     s.contactErp = 0.6f;
     s.splitImpulseThreshold = -0.01f;
-    s.restMaxPenetration = 0.005f;
+    s.restMaxPenetration = 0.0035f;
     return s;
 }
 
@@ -277,7 +328,7 @@ PhysicsWorld::PhysicsWorld(const Settings& settings) : _settings(settings) {
     }
     TorusShape::RegisterContacts(*_dispatcher);
     _broadphase = std::make_unique<btDbvtBroadphase>();
-    _solver = std::make_unique<btSequentialImpulseConstraintSolver>();
+    _solver = std::make_unique<BeadSolver>(_settings.stickAfterRest);
     _world = std::make_unique<DynamicsWorld>(_dispatcher.get(), _broadphase.get(), _solver.get(),
                                              _configuration.get());
     _filter = std::make_unique<LayerFilter>();
@@ -596,13 +647,17 @@ void PhysicsWorld::RebuildBody(Rigidbody& b) {
     rb.setCollisionShape(b._shape.get());
 
     b._frozen = false;
+    b._stuck = false;
     b._stillTime = 0.0f;
     b._sunkTime = 0.0f;
     b.ApplyDynamics();
     if (_settings.frictionAnchors) {
         rb.setCollisionFlags(rb.getCollisionFlags() | btCollisionObject::CF_HAS_FRICTION_ANCHOR);
+    } else {
+        rb.setCollisionFlags(rb.getCollisionFlags() & ~btCollisionObject::CF_HAS_FRICTION_ANCHOR);
     }
     const PhysicsMaterial material = withShape.empty() ? PhysicsMaterial{} : withShape[0]->_material;
+    b._material = material;
     rb.setFriction(material.friction);
     rb.setRestitution(material.restitution);
     rb.setRollingFriction(material.rollingFriction);
@@ -784,6 +839,7 @@ bool PhysicsWorld::WriteBack(float dt) {
     bool froze = false;
     const float lin2 = _settings.restLinearSpeed * _settings.restLinearSpeed;
     const float ang2 = _settings.restAngularSpeed * _settings.restAngularSpeed;
+    const float release2 = _settings.stickReleaseSpeed * _settings.stickReleaseSpeed;
     for (Rigidbody* b : _bodies) {
         if (!b->_inWorld || b->_isKinematic) {
             continue;
@@ -801,6 +857,9 @@ bool PhysicsWorld::WriteBack(float dt) {
         b->_syncedMatrix = t.LocalToWorldMatrix();
         b->_syncedVersion = t.Version();
         followersMoved = followersMoved || b->_followers > 0;
+        if (b->_stuck && rb.getLinearVelocity().length2() > release2) {
+            Unstick(*b);
+        }
         if (_settings.restPerBody && !sleeping) {
             if (rb.getLinearVelocity().length2() < lin2 && rb.getAngularVelocity().length2() < ang2 &&
                 b->_penetration > -_settings.restMaxPenetration && b->_supported) {
@@ -988,7 +1047,7 @@ void PhysicsWorld::AfterFixedStep() {
                 if (Rigidbody* frozen = FrozenBody(o)) {
                     wakeFrozen.push_back(frozen);
                 } else if (!o->isStaticOrKinematicObject() && o->getActivationState() == ISLAND_SLEEPING) {
-                    o->activate();
+                    WakeFromSleep(*const_cast<btCollisionObject*>(o));
                 }
             }
         }

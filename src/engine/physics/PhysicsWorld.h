@@ -135,6 +135,20 @@ public:
         // pushes, each within its friction cone, can together point straight up (a die on a steep
         // face slides). Negative: any upward contact holds a body up.
         float restBalanceTolerance = -1.0f;
+        // Static friction after rest: a body that was held at rest or slept with its group, once
+        // woken (unless a moving body struck it awake: that one moves off with kinetic friction),
+        // keeps the points where its contacts first touched (friction anchors, friction
+        // along two fixed directions), with its friction scaled by `stickFrictionScale`, a rolling
+        // friction of at least `stickRollingFriction` (units: the lever arm of the resistance,
+        // times the other body's friction) and an angular damping of at least
+        // `stickAngularDamping`, until it moves faster than `stickReleaseSpeed` (units/s); then
+        // it slides and rolls as before. A heap woken where it rests holds, as beads that have
+        // settled do, while what the drop or the tube sets moving moves as freely as ever.
+        bool stickAfterRest = false;
+        float stickFrictionScale = 1.0f;
+        float stickRollingFriction = 0.0f;
+        float stickAngularDamping = 0.0f;
+        float stickReleaseSpeed = 1.0f;
     };
 
     static uint32_t FitKinds(std::initializer_list<PrimitiveFit::Kind> kinds) {
@@ -259,7 +273,13 @@ private:
     // standalone colliders (triggers), which follow at the next sync.
     bool WriteBack(float dt);
     void Freeze(Rigidbody& b);
-    void Unfreeze(Rigidbody& b);
+    // Struck: set moving by a blow, it moves off with kinetic friction.
+    void Unfreeze(Rigidbody& b, bool struck = false);
+    // A body asleep with its group woken by the world (what held it moved, a trigger reached it),
+    // not by a blow: it wakes held by static friction (see Settings::stickAfterRest).
+    void WakeFromSleep(btCollisionObject& object);
+    void Stick(Rigidbody& b);
+    void Unstick(Rigidbody& b);
     void DropStaticPairs(btCollisionObject& object);
     void RecordDisturbance(const Rigidbody& b);
     void ScanContacts();

@@ -103,6 +103,8 @@ void Rigidbody::AddForce(const glm::vec3& force, ForceMode mode) {
 void Rigidbody::WakeUp() {
     if (_frozen && _world != nullptr) {
         _world->Unfreeze(*this);
+    } else if (_world != nullptr && _body->getActivationState() == ISLAND_SLEEPING) {
+        _world->Stick(*this);
     }
     _body->activate(true);
     _wasSleeping = false;

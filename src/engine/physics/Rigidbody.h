@@ -1,6 +1,7 @@
 #pragma once
 
 #include "engine/Component.h"
+#include "engine/physics/PhysicsMaterial.h"
 
 #include <glm/mat4x4.hpp>
 #include <glm/vec3.hpp>
@@ -66,6 +67,7 @@ public:
     void WakeUp();
     void Sleep();
     bool IsSleeping() const;
+    bool DiagFrozen() const { return _frozen; }
 
 protected:
     void OnEnable() override;
@@ -96,6 +98,9 @@ private:
     bool _wasSleeping = false; // asleep after the previous step (its pose is already written)
     // At rest on its own (see PhysicsWorld::Settings::restPerBody): held as a static body.
     bool _frozen = false;
+    // Held by static friction since it was woken from rest (PhysicsWorld::Settings::stickAfterRest).
+    bool _stuck = false;
+    PhysicsMaterial _material; // of its first solid collider, taken when the body is built
     float _stillTime = 0.0f;   // seconds below the rest speeds
     float _penetration = 0.0f; // deepest contact of the last step (negative: overlap)
     float _sunk = 0.0f;        // how deep it is in a static collider below it (negative)
