@@ -49,6 +49,16 @@ std::shared_ptr<engine::Mesh> BeadMesh() {
     return std::make_shared<engine::Mesh>(std::move(v), sphere->Indices(), "TestBead");
 }
 
+// A bead as the game builds one: a body at `position` whose mesh collider sits on a child.
+Rigidbody& AddBead(engine::Scene& scene, const std::shared_ptr<engine::Mesh>& mesh, glm::vec3 position) {
+    GameObject& bead = scene.CreateGameObject("Bead");
+    GameObject& model = scene.CreateGameObject("Model", &bead.transform());
+    Rigidbody& body = bead.AddComponent<Rigidbody>();
+    model.AddComponent<MeshCollider>().SetSharedMesh(mesh);
+    bead.transform().SetPosition(position);
+    return body;
+}
+
 // A box collider in a scene of a test's own, placed and tilted (degrees); a rigid body carries it
 // when `body` (added first, as a bead's is).
 GameObject& AddBox(engine::Scene& scene, const char* name, glm::vec3 position, glm::vec3 size, bool body,
@@ -546,12 +556,10 @@ uint64_t RunBeadDrop(testing_support::SceneTest& /*fixture*/, engine::Scene& sce
     floor.AddComponent<BoxCollider>().SetSize({14, 1, 14});
     const auto mesh = BeadMesh();
     for (int n = 0; n < 600; ++n) {
-        GameObject& bead = scene.CreateGameObject("Bead");
-        GameObject& model = scene.CreateGameObject("Model", &bead.transform());
-        bead.AddComponent<Rigidbody>();
-        model.AddComponent<MeshCollider>().SetSharedMesh(mesh);
-        bead.transform().SetPosition({static_cast<float>(n % 10 - 5), static_cast<float>(15 - n / 50),
-                                      static_cast<float>(2 - (n % 100) / 10)});
+        GameObject& bead = AddBead(scene, mesh,
+                                   {static_cast<float>(n % 10 - 5), static_cast<float>(15 - n / 50),
+                                    static_cast<float>(2 - (n % 100) / 10)})
+                               .gameObject();
         const float a = static_cast<float>(random.NextRange(-100, 101));
         const float b = static_cast<float>(random.NextRange(-100, 101));
         const float c = static_cast<float>(random.NextRange(-100, 101));
@@ -649,13 +657,12 @@ TEST_F(PhysicsWorld_, AHeapWokenWhereItRestsHoldsByStaticFriction) {
         const auto mesh = BeadMesh();
         std::vector<Rigidbody*> beads;
         for (int n = 0; n < 160; ++n) {
-            GameObject& bead = pen.CreateGameObject("Bead");
-            GameObject& model = pen.CreateGameObject("Model", &bead.transform());
-            beads.push_back(&bead.AddComponent<Rigidbody>());
-            model.AddComponent<MeshCollider>().SetSharedMesh(mesh);
-            bead.transform().SetPosition({static_cast<float>(n % 6) * 0.6f - 1.5f,
-                                          1.0f + static_cast<float>(n / 36),
-                                          static_cast<float>((n / 6) % 6) * 0.6f - 1.5f});
+            Rigidbody& body =
+                AddBead(pen, mesh,
+                        {static_cast<float>(n % 6) * 0.6f - 1.5f, 1.0f + static_cast<float>(n / 36),
+                         static_cast<float>((n / 6) % 6) * 0.6f - 1.5f});
+            beads.push_back(&body);
+            GameObject& bead = body.gameObject();
             bead.transform().SetEulerAngles({static_cast<float>(random.NextRange(-90, 91)),
                                              static_cast<float>(random.NextRange(-90, 91)), 0.0f});
         }
@@ -699,11 +706,8 @@ TEST_F(PhysicsWorld_, ABeadThrownFromRestMovesAsFreelyAsWithoutStaticFriction) {
         engine::Scene floor("Floor");
         floor.AddSystem<PhysicsWorld>(settings);
         AddBox(floor, "Floor", {0, -0.5f, 0}, {40, 1, 40}, false);
-        GameObject& bead = floor.CreateGameObject("Bead");
-        GameObject& model = floor.CreateGameObject("Model", &bead.transform());
-        auto& body = bead.AddComponent<Rigidbody>();
-        model.AddComponent<MeshCollider>().SetSharedMesh(BeadMesh());
-        bead.transform().SetPosition({0, 0.3f, 0});
+        Rigidbody& body = AddBead(floor, BeadMesh(), {0, 0.3f, 0});
+        GameObject& bead = body.gameObject();
         for (int i = 0; i < 100; ++i) {
             floor.RunFrame(0.02);
         }
