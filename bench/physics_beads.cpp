@@ -81,7 +81,8 @@
 //   rolling rows, or one friction direction for the held contacts (8-159 over 1 cm); no anchors
 //   (dice 130); rolling friction only for contacts of one or two points (hull pairs keep four
 //   points too: 5-69); a linear damping of 0.5-0.9 (no better); contacts warmed up before the
-//   heap moves (10 steps each undone: 2-16 against 1-28); Bullet's group sleep after 0.65 or
+//   heap moves (10 steps each undone: 2-16 against 1-28), or kept warm (no pairs dropped at rest,
+//   none found again at the wake: 3-60, the dice 60); Bullet's group sleep after 0.65 or
 //   0.8 s instead of 0.5 (a donut 14 mm deep at 0.65). Rest delays of 0.15 / 0.2 / 0.25 / 0.3 s
 //   (with rest within 5 mm, and struck beads held too): woken 1-30 / 4-26 / 2-17 / 1-16 over
 //   1 cm, the donut 6.6 / 4.9 / 4.8 / 4.3 mm deep, the moving step at 0.3 s up to a third dearer
