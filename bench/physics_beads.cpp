@@ -38,6 +38,8 @@
 // rest per body only in balance (restBalanceTolerance 1 cm).
 //
 // Run: taskset -c 12 build/bench/bench_physics_beads   (--benchmark_filter=dice for one row)
+// Timings against other settings on a busy host: tools/compare_bead_settings.sh (runs taking
+// turns, the smallest of each kept), as for the figures of the eleventh round.
 // Settings of the rounds below, on top of every row's own (not Bullet's defaults): --set
 // name=value, repeatable, with a name of PhysicsWorld::Settings (frictionAnchors=1,
 // restLinearSpeed=0.1, ...) or of a material (bead.rollingFriction=0.02; floor.rollingFriction
