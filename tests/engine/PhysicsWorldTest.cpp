@@ -639,9 +639,9 @@ TEST_F(PhysicsWorld_, FrictionAnchorsStopBodiesCreepingDownASlope) {
 }
 
 // A heap of beads dropped into a pen, left until it rests, then woken all at once: held by static
-// friction where they settled, no bead moves more than 1 cm. With kinetic friction alone the woken
-// heap slumps (beads leaning on their neighbours' rims, each held while the others were held,
-// slide off together once all move), which is what made waking it a visible fault.
+// friction where they settled, a bead or two settle more than 1 cm and none more than 5 cm. With
+// kinetic friction alone the woken heap slumps (beads leaning on their neighbours' rims, each held
+// while the others were held, slide off together once all move: 86 of the 160 over 1 cm).
 TEST_F(PhysicsWorld_, AHeapWokenWhereItRestsHoldsByStaticFriction) {
     for (const bool stick : {false, true}) {
         PhysicsWorld::Settings settings = PhysicsWorld::Tuned();
