@@ -67,7 +67,6 @@ public:
     void WakeUp();
     void Sleep();
     bool IsSleeping() const;
-    bool DiagFrozen() const { return _frozen; }
 
 protected:
     void OnEnable() override;
