@@ -57,9 +57,9 @@
 // 1 unit/s. With it the rest delay is 0.2 s (from 0.15) and a body rests only within 3.5 mm of
 // what it touches (from 5 mm). Deterministic figures, tuned before -> now:
 //   woken heap over 1 cm: 161-318 -> 2-17 (ball 239 -> 7, heart 213 -> 6, diamond G 182 -> 3,
-//   dice 181 -> 17, diamond B 200 -> 2, capsule 195 -> 3, diamond R 318 -> 3, star 193 -> 9,
-//   donut 161 -> 13); over 5 cm: 14-24 -> 0-4 (dice 4, star 1, the others 0); largest move
-//   145-471 mm -> 10-201 mm (diamond B 10, dice 201, the others 14-53); woken alone: 20-149 -> 0-4;
+//   dice 181 -> 17, diamond B 200 -> 2, capsule 195 -> 3, diamond R 318 -> 3, star 193 -> 7,
+//   donut 161 -> 14); over 5 cm: 14-24 -> 0-5 (dice 5, star 1, the others 0); largest move
+//   145-471 mm -> 10-230 mm (diamond B 10, dice 230, the others 14-55); woken alone: 20-149 -> 0-7;
 //   95% asleep after 2.76-3.50 s -> 2.86-3.72 s; sinking at most 4.6 mm -> 3.4 mm (donut; dice
 //   2.8, the others 0.6-1.9); none through the floor or out of the walls.
 //   Timings, min of three runs interleaved with the settings before (--set stickAfterRest=0 --set

@@ -35,7 +35,7 @@ constexpr int kFrames = 4500;
 // The hash of that run. The release and the sanitizer (Debug) builds agree on it. A change that
 // alters play on purpose (physics settings, a timing, the built-in player) changes it: check the
 // game still plays as intended, then put the printed value here in the same commit.
-constexpr uint64_t kGoldenHash = 0x3f6e47387a838df3ull;
+constexpr uint64_t kGoldenHash = 0x610d630323ff1d52ull;
 
 // FNV-1a, 64 bits.
 class Hash {

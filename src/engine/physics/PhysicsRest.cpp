@@ -101,7 +101,8 @@ void PhysicsWorld::WakeFromSleep(btCollisionObject& object) {
 }
 
 void PhysicsWorld::Stick(Rigidbody& b) {
-    if (!_settings.stickAfterRest || b._stuck || b._isKinematic) {
+    // Applied again at every wake: resting (Freeze) put back the body's own damping.
+    if (!_settings.stickAfterRest || b._isKinematic) {
         return;
     }
     b._stuck = true;
